@@ -1,0 +1,82 @@
+#include "shell/Schema.h"
+
+namespace kavro {
+
+// Declared types keep the old engine's meaning: SMALLINT = 16-bit Integer,
+// INTEGER = 32-bit Long, CURRENCY = ten-thousandths of a yen as an integer,
+// VARCHAR(n) = text of n Shift-JIS bytes (cut by the application), DATE =
+// ISO text "yyyy-MM-dd". No foreign keys: nothing enforces references.
+static const char* const kSchema[] = {
+    R"(CREATE TABLE Deal (
+        Code INTEGER NOT NULL PRIMARY KEY, Rte SMALLINT, Haisou INTEGER,
+        Kana VARCHAR(30), Namae VARCHAR(50), Ryaku VARCHAR(30), Yubin VARCHAR(8),
+        Addr1 VARCHAR(50), Addr2 VARCHAR(50), TEL VARCHAR(15), Fax VARCHAR(15),
+        Sime SMALLINT, SH SMALLINT, Map INTEGER, Sisetu SMALLINT, Simekiri SMALLINT,
+        TankaPtn SMALLINT, Bnk SMALLINT, Stn SMALLINT, Kind SMALLINT, Koza VARCHAR(10),
+        DiscGaku CURRENCY, ACU SMALLINT, Keihou SMALLINT, NoSeikyu SMALLINT))",
+    "CREATE INDEX Deal_Order ON Deal (Rte, Haisou, Code)",
+    R"(CREATE TABLE Rte (
+        Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(30), Namae VARCHAR(50), Kensin SMALLINT))",
+    R"(CREATE TABLE Hin (
+        Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(30), Namae VARCHAR(50), Tanka CURRENCY))",
+    R"(CREATE TABLE GasKeisan (
+        Ptn SMALLINT NOT NULL, St SMALLINT NOT NULL, Ed SMALLINT NOT NULL,
+        Kihon CURRENCY, Tanka CURRENCY, PRIMARY KEY (Ptn, St, Ed)))",
+    R"(CREATE TABLE Dgd (
+        Nendo SMALLINT NOT NULL, Getudo SMALLINT NOT NULL, Deal INTEGER NOT NULL,
+        ZenkaiMeter CURRENCY, KoukanMeter CURRENCY, KoukanGoMeter CURRENCY,
+        KonkaiMeter CURRENCY, Suu CURRENCY, Gaku CURRENCY, Hi SMALLINT,
+        PRIMARY KEY (Nendo, Getudo, Deal)))",
+    "CREATE INDEX Dgd_Deal ON Dgd (Deal)",
+    R"(CREATE TABLE Dud (
+        Dno INTEGER NOT NULL, Eda SMALLINT NOT NULL, Hizuke DATE, Deal INTEGER,
+        HinCode INTEGER, HinNamae VARCHAR(50), Suu DOUBLE, Tanka CURRENCY, Gaku CURRENCY,
+        Nendo SMALLINT, Getudo SMALLINT, CreateAuto SMALLINT, PRIMARY KEY (Dno, Eda)))",
+    "CREATE INDEX Dud_Deal ON Dud (Deal)",
+    "CREATE INDEX Dud_Month ON Dud (Nendo, Getudo)",
+    R"(CREATE TABLE Dny (
+        Dno INTEGER, Eda SMALLINT, Hizuke DATE, Deal INTEGER, Nendo SMALLINT,
+        Getudo SMALLINT, Gaku CURRENCY, Naiyo VARCHAR(50), Kubun SMALLINT))",
+    "CREATE INDEX Dny_Dno ON Dny (Dno)",
+    "CREATE INDEX Dny_Deal ON Dny (Deal)",
+    "CREATE INDEX Dny_Month ON Dny (Nendo, Getudo)",
+    R"(CREATE TABLE TtoD (
+        Deal INTEGER NOT NULL, Nendo SMALLINT NOT NULL, Getudo SMALLINT NOT NULL,
+        ZenkaiGaku CURRENCY DEFAULT 0, GGaku CURRENCY DEFAULT 0, UGaku CURRENCY DEFAULT 0,
+        Gaku CURRENCY DEFAULT 0, NGaku CURRENCY DEFAULT 0, SyokiFlg SMALLINT DEFAULT 0,
+        PRIMARY KEY (Deal, Nendo, Getudo)))",
+    "CREATE INDEX TtoD_Month ON TtoD (Nendo, Getudo)",
+    R"(CREATE TABLE Bnk (
+        Code INTEGER NOT NULL PRIMARY KEY, Stn INTEGER, BkName VARCHAR(15), StnName VARCHAR(15),
+        ItakuCode VARCHAR(10), Itakusya VARCHAR(40), fName VARCHAR(40), Syurui VARCHAR(1),
+        KozaNo VARCHAR(12), Saifurikae VARCHAR(2), Keiyaku VARCHAR(30), Jimusyo VARCHAR(30)))",
+    "CREATE TABLE zSysFunc (Code INTEGER NOT NULL PRIMARY KEY, contents VARCHAR(255))",
+    "CREATE TABLE UserOP (Code INTEGER NOT NULL PRIMARY KEY, contents VARCHAR(255))",
+    "CREATE TABLE Syukei (Nen INTEGER NOT NULL, Tuki INTEGER NOT NULL, Hizuke DATE, PRIMARY KEY (Nen, Tuki))",
+    R"(CREATE TABLE FDLog (
+        Bnk INTEGER NOT NULL, Nendo SMALLINT NOT NULL, Getudo SMALLINT NOT NULL,
+        PRIMARY KEY (Bnk, Nendo, Getudo)))",
+    "CREATE TABLE NyukinKubun (Code SMALLINT NOT NULL PRIMARY KEY, Namae VARCHAR(50))",
+    "CREATE TABLE Zip7 (Code INTEGER NOT NULL PRIMARY KEY, Addr VARCHAR(255))",
+    R"(CREATE TABLE TempD (
+        Dno INTEGER, Nendo SMALLINT, Getudo SMALLINT, Kubun SMALLINT, Hizuke DATE,
+        KonkaiMeter CURRENCY, HinNamae VARCHAR(50), Suu DOUBLE, Tanka CURRENCY,
+        Gaku CURRENCY, NFLG SMALLINT))",
+    "CREATE TABLE TempZan (Code INTEGER, Zan CURRENCY)",
+    "CREATE TABLE Tnk (Ptn INTEGER, Capa CURRENCY, Tanka CURRENCY, Kubun SMALLINT)",
+    "CREATE INDEX Tnk_Ptn ON Tnk (Ptn)",
+    "CREATE TABLE Dbn (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
+    "CREATE TABLE Kko (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
+    "CREATE TABLE DyJkn (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
+    "CREATE TABLE Col (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
+    "CREATE TABLE Shk (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
+};
+
+void CreateSchema(Database& db)
+{
+    Transaction t(db);
+    for (const char* sql : kSchema) db.exec(QString::fromUtf8(sql));
+    t.commit();
+}
+
+}  // namespace kavro

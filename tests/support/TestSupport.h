@@ -1,0 +1,28 @@
+#pragma once
+// Shared fixtures of the tests: a temporary folder with a fresh database.
+#include "platform/Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace kavro::test {
+
+// A raw key, so that opening costs no key derivation.
+inline QString TestKey() { return QStringLiteral("x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff'"); }
+
+// A temporary folder holding Kavro.MDB with the whole schema and the
+// installation settings file; MainDb() is not touched.
+class TempDatabase {
+public:
+    TempDatabase();
+    QString dir() const { return dir_.path(); }
+    QString path() const;
+    Database& db() { return db_; }
+
+private:
+    QTemporaryDir dir_;
+    Database db_;
+};
+
+}  // namespace kavro::test

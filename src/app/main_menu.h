@@ -1,0 +1,73 @@
+#pragma once
+// The main menu: nineteen buttons (one hidden) under four headings; each
+// opens one screen, or runs one of the menu's own prompts.
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QLabel;
+
+namespace kavro {
+
+class Screen;
+
+class main_menu : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ButtonCount = 19;
+
+    // A screen of the menu: created on first use, kept for the whole run.
+    using ScreenFactory = std::function<QWidget*()>;
+    // One of the menu's own prompts.
+    using Action = std::function<void()>;
+
+    explicit main_menu(QWidget* parent = nullptr);
+    ~main_menu() override;
+
+    // Buttons whose screen or action is registered are enabled; the others
+    // are shown but disabled until their screen exists.
+    void setScreen(int index, ScreenFactory factory);
+    void setAction(int index, Action action);
+    // The settings-row editor opened by Shift+Ctrl+Alt with a click on the background.
+    void setHiddenEditor(ScreenFactory factory);
+    // Runs when the menu is closed (the exit sequence); the default quits.
+    void setExitSequence(Action action);
+
+    QPushButton* Command(int index) const { return commands_[index]; }
+    QLabel* Label(int index) const { return labels_[index]; }
+
+    // Dispatches a button press by index; another index does nothing.
+    void Command_Click(int index);
+
+    // The reference size that the proportional relayout scales from, in twips.
+    int referenceWidth() const { return refWidth_; }
+    int referenceHeight() const { return refHeight_; }
+    void setRelayout(std::function<void(QWidget*, int, int)> relayout) { relayout_ = std::move(relayout); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void openScreen(ScreenFactory& factory, QWidget*& instance);
+    void updateEnabled();
+
+    QPushButton* commands_[ButtonCount] = {};
+    QLabel* labels_[4] = {};
+    std::map<int, ScreenFactory> factories_;
+    std::map<int, QWidget*> instances_;
+    std::map<int, Action> actions_;
+    ScreenFactory hiddenEditor_;
+    QWidget* hiddenEditorInstance_ = nullptr;
+    Action exitSequence_;
+    std::function<void(QWidget*, int, int)> relayout_;
+    bool activated_ = false;
+    bool exiting_ = false;
+    int refWidth_ = 0;
+    int refHeight_ = 0;
+};
+
+}  // namespace kavro

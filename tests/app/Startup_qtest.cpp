@@ -131,6 +131,7 @@ private Q_SLOTS:
         auto* info = menu->findChild<QLabel*>(QStringLiteral("Info"));
         QVERIFY(info);
         QCOMPARE(info->text(), QStringLiteral("20110325"));
+        test::MaybeScreenshot(menu.get(), QStringLiteral("main_menu"));
     }
 
     void wrongPasswordEnds()

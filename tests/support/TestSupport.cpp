@@ -4,7 +4,12 @@
 #include "shell/Schema.h"
 #include "shell/dbAccess.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 namespace kavro::test {
 
@@ -20,6 +25,30 @@ TempDatabase::TempDatabase()
 QString TempDatabase::path() const
 {
     return QDir(dir_.path()).filePath(DatabaseFileName());
+}
+
+}  // namespace kavro::test
+
+namespace kavro::test {
+
+void MaybeScreenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KAVRO_SHOT_DIR");
+    if (dir.isEmpty() || !w) return;
+    QWidget* top = w->window();
+    top->show();
+    top->raise();
+    top->activateWindow();
+    QTest::qWait(150);
+    QPixmap pm;
+    if (QScreen* s = top->screen(); s && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect frame = top->frameGeometry();
+        pm = s->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    } else {
+        pm = top->grab();
+    }
+    QDir().mkpath(dir);
+    pm.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 }  // namespace kavro::test

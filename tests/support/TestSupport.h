@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QWidget;
+
 namespace kavro::test {
 
 // A raw key, so that opening costs no key derivation.
@@ -24,5 +26,9 @@ private:
     QTemporaryDir dir_;
     Database db_;
 };
+
+// When KAVRO_SHOT_DIR is set (a run under Xvfb), saves a picture of the
+// widget's window as <dir>/<name>.png, for a person to look at.
+void MaybeScreenshot(QWidget* w, const QString& name);
 
 }  // namespace kavro::test

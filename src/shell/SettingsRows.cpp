@@ -1,0 +1,79 @@
+#include "shell/SettingsRows.h"
+
+#include "shell/Dialogs.h"
+#include "shell/LoginPassword.h"
+#include "shell/SharedState.h"
+#include "shell/Utility.h"
+#include "shell/dbAccess.h"
+
+namespace kavro {
+
+namespace {
+
+QString tableName(SettingsTable t)
+{
+    return t == SettingsTable::zSysFunc ? QStringLiteral("zSysFunc") : QStringLiteral("UserOP");
+}
+
+QString trimBlanks(QString s)
+{
+    while (s.startsWith(u' ')) s.remove(0, 1);
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<QString> ReadSettingRow(Database& db, SettingsTable table, std::int64_t code)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT contents FROM %1 WHERE Code=?").arg(tableName(table)));
+    st.bind(1, static_cast<long long>(code));
+    if (!st.step()) return std::nullopt;
+    return NullToStr(st.value(0));
+}
+
+void WriteSettingRow(Database& db, SettingsTable table, std::int64_t code, const QString& text)
+{
+    const QString t = tableName(table);
+    const long long c = code;
+    if (db.exec(QStringLiteral("UPDATE %1 SET contents=? WHERE Code=?").arg(t), {EmptyToSpace(text), c}) == 0)
+        db.exec(QStringLiteral("INSERT INTO %1 (Code, contents) VALUES (?, ?)").arg(t), {c, EmptyToSpace(text)});
+}
+
+EtcRows LoadEtcRows(Database& db)
+{
+    EtcRows r;
+    r.closingDay = ReadSettingRow(db, SettingsTable::zSysFunc, 1);
+    r.printMode = ReadSettingRow(db, SettingsTable::zSysFunc, 2);
+    r.readingDay = ReadSettingRow(db, SettingsTable::zSysFunc, 3);
+    return r;
+}
+
+void SaveEtcRows(Database& db, const QString& closingDay, const QString& printMode, const QString& readingDay)
+{
+    Transaction t(db);
+    WriteSettingRow(db, SettingsTable::zSysFunc, 1, closingDay);
+    WriteSettingRow(db, SettingsTable::zSysFunc, 2, printMode);
+    WriteSettingRow(db, SettingsTable::zSysFunc, 3, readingDay);
+    t.commit();
+    // The new print mode holds at once, without a restart.
+    PreviewMode = NumVal(printMode) == 1;
+}
+
+void ChangePassword(Database& db)
+{
+    const QString answer = Request(QStringLiteral("パスワードを入力します。"), QString(), true);
+    if (answer.isEmpty()) return;
+    const QString masked(answer.size(), u'*');
+    if (!Confirm(masked + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
+    // The login reads the stored password trimmed, so the hash is of the
+    // trimmed text: what opens the login is what it always was.
+    WriteSettingRow(db, SettingsTable::zSysFunc, LoginPasswordRow, HashLoginPassword(trimBlanks(answer)));
+}
+
+QString MaskedPasswordPlaceholder()
+{
+    return QStringLiteral("********");
+}
+
+}  // namespace kavro

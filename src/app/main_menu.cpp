@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "platform/Twips.h"
+#include "shell/Relayout.h"
 #include "shell/Screen.h"
 
 #include <QApplication>
@@ -92,10 +93,12 @@ main_menu::main_menu(QWidget* parent) : QWidget(parent)
     grey->setObjectName(QStringLiteral("Line1_0"));
     grey->setGeometry(0, Px(5040), Px(9465), 1);
     grey->setStyleSheet(QStringLiteral("background-color: #808080;"));
+    MarkAsLine(grey);
     auto* white = new QFrame(this);
     white->setObjectName(QStringLiteral("Line1_1"));
     white->setGeometry(0, Px(5040) + 1, Px(9465), 1);
     white->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+    MarkAsLine(white);
 
     auto* info = new QLabel(QStringLiteral("20110325"), this);
     info->setObjectName(QStringLiteral("Info"));
@@ -105,8 +108,8 @@ main_menu::main_menu(QWidget* parent) : QWidget(parent)
     info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     info->setGeometry(TwipsRect(7200, 5160, 2100, 300));
 
-    refWidth_ = width() * TwipsPerPixel;
-    refHeight_ = height() * TwipsPerPixel;
+    refWidth_ = OuterWidthTwips(this);
+    refHeight_ = OuterHeightTwips(this);
     updateEnabled();
 
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -185,14 +188,15 @@ bool main_menu::event(QEvent* e)
 void main_menu::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!activated_ || isMinimized() || !relayout_) return;
+    // The resizes while the menu is loaded and first shown change nothing.
+    if (!activated_ || isMinimized()) return;
     // Errors in the relayout are ignored: the menu stays usable as it is.
     try {
-        relayout_(this, refWidth_, refHeight_);
+        ResizeForm(this, refWidth_, refHeight_);
     } catch (...) {
     }
-    refWidth_ = width() * TwipsPerPixel;
-    refHeight_ = height() * TwipsPerPixel;
+    refWidth_ = OuterWidthTwips(this);
+    refHeight_ = OuterHeightTwips(this);
 }
 
 void main_menu::closeEvent(QCloseEvent* e)

@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: nineteen buttons (one hidden) under four headings; each
 // opens one screen, or runs one of the menu's own prompts.
+#include "platform/Currency.h"
+
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -40,10 +42,9 @@ public:
     // Dispatches a button press by index; another index does nothing.
     void Command_Click(int index);
 
-    // The reference size that the proportional relayout scales from, in twips.
-    int referenceWidth() const { return refWidth_; }
-    int referenceHeight() const { return refHeight_; }
-    void setRelayout(std::function<void(QWidget*, int, int)> relayout) { relayout_ = std::move(relayout); }
+    // The outer size, in twips, that the proportional relayout scales from.
+    Currency referenceWidth() const { return refWidth_; }
+    Currency referenceHeight() const { return refHeight_; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -63,11 +64,10 @@ private:
     ScreenFactory hiddenEditor_;
     QWidget* hiddenEditorInstance_ = nullptr;
     Action exitSequence_;
-    std::function<void(QWidget*, int, int)> relayout_;
     bool activated_ = false;
     bool exiting_ = false;
-    int refWidth_ = 0;
-    int refHeight_ = 0;
+    Currency refWidth_;
+    Currency refHeight_;
 };
 
 }  // namespace kavro

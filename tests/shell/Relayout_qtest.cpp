@@ -57,8 +57,7 @@ private Q_SLOTS:
     {
         test::TempDatabase t;
         t.db().execScript(QStringLiteral(
-            "INSERT INTO NyukinKubun VALUES (1, '現金'), (2, '口座振替'), (3, NULL);"
-            "INSERT INTO Dbn VALUES (5, ' ', 'A', ' '), (5, ' ', 'B', ' ');"));
+            "INSERT INTO NyukinKubun VALUES (1, '現金'), (2, '口座振替'), (3, NULL);"));
         QComboBox box;
         FillCombo(t.db(), QStringLiteral("SELECT Code,Namae FROM NyukinKubun ORDER BY Code"), &box, true);
         QCOMPARE(box.count(), 3);

@@ -71,6 +71,52 @@ void ChangePassword(Database& db)
     WriteSettingRow(db, SettingsTable::zSysFunc, LoginPasswordRow, HashLoginPassword(trimBlanks(answer)));
 }
 
+namespace {
+
+std::optional<std::int64_t> editorCode(const QString& codeText)
+{
+    const auto code = CheckedLong(codeText);
+    if (!code) Alert(QStringLiteral("コードは整数で入力してください。"));
+    return code;
+}
+
+}  // namespace
+
+bool IsLoginPasswordCode(const QString& codeText)
+{
+    const auto code = CheckedLong(codeText);
+    return code && *code == LoginPasswordRow;
+}
+
+EditorRow LoadEditorRow(Database& db, const QString& codeText)
+{
+    EditorRow r;
+    const auto code = editorCode(codeText);
+    if (!code) {
+        r.refused = true;
+        return r;
+    }
+    const auto text = ReadSettingRow(db, SettingsTable::zSysFunc, *code);
+    r.found = text.has_value();
+    r.masked = *code == LoginPasswordRow;
+    if (text) r.contents = r.masked ? (text->isEmpty() ? QString() : MaskedPasswordPlaceholder()) : *text;
+    return r;
+}
+
+bool SaveEditorRow(Database& db, const QString& codeText, const QString& contents, bool untouched)
+{
+    const auto code = editorCode(codeText);
+    if (!code) return false;
+    if (*code == LoginPasswordRow) {
+        const bool exists = ReadSettingRow(db, SettingsTable::zSysFunc, *code).has_value();
+        if (untouched && exists) return true;  // the mask shown, not a new password
+        WriteSettingRow(db, SettingsTable::zSysFunc, *code, HashLoginPassword(trimBlanks(contents)));
+        return true;
+    }
+    WriteSettingRow(db, SettingsTable::zSysFunc, *code, contents);
+    return true;
+}
+
 QString MaskedPasswordPlaceholder()
 {
     return QStringLiteral("********");

@@ -31,6 +31,23 @@ void SaveEtcRows(Database& db, const QString& closingDay, const QString& printMo
 // stores it as the login hash. Adds row 123 when the database lacks it.
 void ChangePassword(Database& db);
 
+// The settings-row editor. The code is the whole number typed, refused
+// (with a message) when it is not one or lies outside the column's range.
+struct EditorRow {
+    bool refused = false;   // the code was refused; nothing was read
+    bool found = false;     // the row exists
+    QString contents;       // what the contents box shows
+    bool masked = false;    // the login password row: shown masked
+};
+EditorRow LoadEditorRow(Database& db, const QString& codeText);
+// Saves the contents box into the row of the code, adding the row when
+// missing. The login password row is stored as its hash; `untouched` says
+// the box still holds the mask it was loaded with, which keeps the password.
+// False when the code was refused.
+bool SaveEditorRow(Database& db, const QString& codeText, const QString& contents, bool untouched);
+// True when the code box names the login password row.
+bool IsLoginPasswordCode(const QString& codeText);
+
 // The row code that holds the login password.
 constexpr std::int64_t LoginPasswordRow = 123;
 // What the editor shows for a login password that is set (never the hash).

@@ -1,0 +1,155 @@
+#include "shell/Backup.h"
+
+#include "platform/Clock.h"
+#include "platform/DrivePath.h"
+#include "platform/InstallSettings.h"
+#include "platform/Sjis.h"
+#include "shell/Dates.h"
+#include "shell/Dialogs.h"
+#include "shell/dbAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace kavro {
+
+namespace {
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return s.mid(b, e - b);
+}
+
+// Files written by the old program are Shift-JIS; ours are Shift-JIS too
+// unless the folder has a character that Shift-JIS cannot hold.
+QString decodeFile(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8(bytes);
+    return utf8.hasError() ? FromSjis(bytes) : s;
+}
+
+bool copyThroughTemporary(const QString& from, const QString& to)
+{
+    QFile src(from);
+    if (!src.open(QIODevice::ReadOnly)) return false;
+    QSaveFile dst(to);
+    dst.setDirectWriteFallback(false);
+    if (!dst.open(QIODevice::WriteOnly)) return false;
+    char buf[1 << 16];
+    for (;;) {
+        const qint64 n = src.read(buf, sizeof buf);
+        if (n < 0) {
+            dst.cancelWriting();
+            return false;
+        }
+        if (n == 0) break;
+        if (dst.write(buf, n) != n) {
+            dst.cancelWriting();
+            return false;
+        }
+    }
+    return dst.commit();
+}
+
+}  // namespace
+
+QString FirstField(const QString& content)
+{
+    qsizetype i = 0;
+    while (i < content.size() && (content[i] == u' ' || content[i] == u'\t' || content[i] == u'\r' || content[i] == u'\n'))
+        ++i;
+    if (i < content.size() && content[i] == u'"') {
+        const qsizetype close = content.indexOf(u'"', i + 1);
+        return close < 0 ? content.mid(i + 1) : content.mid(i + 1, close - i - 1);
+    }
+    qsizetype e = i;
+    while (e < content.size() && content[e] != u',' && content[e] != u'\r' && content[e] != u'\n') ++e;
+    // An unquoted field loses its trailing blanks, as the old reader did.
+    return trimBlanks(content.mid(i, e - i));
+}
+
+QString FindBackupPathFile(const QString& dir)
+{
+    const QDir d(dir);
+    if (QFileInfo(d.filePath(BackupPathFileName())).isFile()) return d.filePath(BackupPathFileName());
+    const QStringList all = d.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : all)
+        if (name.compare(BackupPathFileName(), Qt::CaseInsensitive) == 0) return d.filePath(name);
+    return {};
+}
+
+QString ReadBackupFolder(const QString& dir)
+{
+    const QString path = FindBackupPathFile(dir);
+    if (path.isEmpty()) return DefaultBackupFolder();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return DefaultBackupFolder();
+    const QString folder = FirstField(decodeFile(f.readAll()));
+    // An empty file names no folder: the default holds, as when it is missing.
+    return folder.isEmpty() ? DefaultBackupFolder() : folder;
+}
+
+bool WriteBackupFolder(const QString& dir, const QString& folder)
+{
+    QString path = FindBackupPathFile(dir);
+    if (path.isEmpty()) path = QDir(dir).filePath(BackupPathFileName());
+    bool ok = true;
+    QByteArray bytes = ToSjis(folder, &ok);
+    if (!ok) bytes = folder.toUtf8();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(bytes + "\r\n");
+    return f.commit();
+}
+
+void SetBackupPath(const QString& dir)
+{
+    const QString folder = ReadBackupFolder(dir);
+    QString answer = Request(QStringLiteral("バックアップの場所。"), folder);
+    if (answer.isEmpty()) answer = trimBlanks(folder);
+    if (!Confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
+    if (!WriteBackupFolder(dir, answer))
+        Alert(QStringLiteral("バックアップの場所を保存できませんでした。"));
+}
+
+QString WithFinalSeparator(const QString& folder)
+{
+    if (folder.endsWith(u'\\') || folder.endsWith(u'/')) return folder;
+    // A path of this machine ("/home/...") goes on with "/", a Windows path with "\".
+    const bool posix = folder.startsWith(u'/') && !folder.contains(u'\\');
+    return folder + (posix ? u'/' : u'\\');
+}
+
+QString BackupCopyName()
+{
+    return QStringLiteral("Kavro%1.MDB").arg(WeekdayNumber(Clock::today()));
+}
+
+ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb)
+{
+    if (closeDb) closeDb();
+    const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
+    QString local = LocalPath(settings, shown);
+    if (QDir::isRelativePath(local)) local = QDir(dir).filePath(local);
+    QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
+    const QString target = QDir(local).filePath(BackupCopyName());
+    if (!copyThroughTemporary(QDir(dir).filePath(DatabaseFileName()), target)) return ExitBackup::EndSilently;
+    Alert(shown + QStringLiteral("へバックアップコピーしました。"));
+    return ExitBackup::Copied;
+}
+
+ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb)
+{
+    InstallSettings settings;
+    settings.load(dir);
+    return BackupOnExit(dir, settings, closeDb);
+}
+
+}  // namespace kavro

@@ -1,0 +1,52 @@
+#pragma once
+// The backup folder named by the file BKPath beside the database, and the
+// copy of Kavro.MDB into it as Kavro<weekday>.MDB when the program ends.
+#include <QString>
+#include <functional>
+
+namespace kavro {
+
+class InstallSettings;
+
+inline QString BackupPathFileName() { return QStringLiteral("BKPath"); }
+inline QString DefaultBackupFolder() { return QStringLiteral("c:\\Backup"); }
+
+// The first field of a comma-delimited line: leading blanks and line breaks
+// skipped, up to the first comma or line end; a field opened by a double
+// quote runs to the next double quote.
+QString FirstField(const QString& content);
+
+// The path of the BKPath file in `dir` (its name compared without regard
+// to case); empty when there is none.
+QString FindBackupPathFile(const QString& dir);
+// The folder as typed: the first field of BKPath, or "c:\Backup" when the
+// file is missing or holds no folder.
+QString ReadBackupFolder(const QString& dir);
+// Writes BKPath anew with the folder and CR LF. False when it cannot.
+bool WriteBackupFolder(const QString& dir, const QString& folder);
+
+// The button "バックアップ場所": shows the folder, asks to confirm the
+// answer and writes it. The folder itself is neither tested nor created.
+void SetBackupPath(const QString& dir = QStringLiteral("."));
+
+// The folder as shown in the message: the typed folder with its final
+// separator ("\" for Windows paths, "/" for paths of this machine).
+QString WithFinalSeparator(const QString& folder);
+// The name of today's copy: "Kavro1.MDB" (Sunday) .. "Kavro7.MDB".
+QString BackupCopyName();
+
+enum class ExitBackup {
+    Copied,        // the copy is in place and its message was shown
+    EndSilently,   // the copy failed; the program ends without a word
+};
+
+// The exit sequence up to the end of the program: closes the database
+// through `closeDb`, makes the folder (one level; errors ignored), copies
+// Kavro.MDB of `dir` into it through a temporary name, so that a failed
+// copy never leaves a broken file over a good one, and shows
+// folder + "へバックアップコピーしました。". The caller then ends the program.
+ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb);
+// As above with the installation settings read from `dir`.
+ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb);
+
+}  // namespace kavro

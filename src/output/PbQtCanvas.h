@@ -1,0 +1,77 @@
+#pragma once
+// The print engine's real targets: the printer and the preview form FM.
+// Both draw with QPainter; twips are turned into the device's pixels here,
+// and text is measured with the device's own font metrics.
+#include "output/PbCanvas.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPaintDevice;
+class QPrinter;
+
+namespace kavro {
+
+class FM;
+
+class PbQtCanvas : public PbCanvas {
+public:
+    void setFontCharset(int charset) override { charset_ = charset; }
+    void setFontName(const QString& name) override;
+    void setFontSize(int points) override;
+    QString fontName() const override { return font_.family(); }
+    int fontSize() const override { return static_cast<int>(font_.pointSizeF()); }
+    int textWidth(const QString& text) override;
+    int textHeight(const QString& text) override;
+    const QFont& font() const { return font_; }
+
+protected:
+    PbQtCanvas();
+    virtual QPaintDevice* target() = 0;
+    double pxPerTwip();
+    void paintText(QPainter& p, int x, int y, const QString& text);
+    void paintLine(QPainter& p, int x1, int y1, int x2, int y2);
+
+    QFont font_;
+    int charset_ = 128;
+};
+
+// Printing on a QPrinter (a real printer or a PDF file), one page a pass,
+// measured from the top left corner of the paper.
+class PbPrinterCanvas : public PbQtCanvas {
+public:
+    explicit PbPrinterCanvas(QPrinter& printer);
+    ~PbPrinterCanvas() override;
+    void setArea(int width, int height) override {}
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void endPage(bool last) override;
+    void abandon() override;
+
+protected:
+    QPaintDevice* target() override;
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+};
+
+// Drawing on the preview form; each finished page is shown modally until
+// the user closes the form.
+class PbPreviewCanvas : public PbQtCanvas {
+public:
+    explicit PbPreviewCanvas(FM& form) : form_(form) {}
+    void setArea(int width, int height) override;
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void endPage(bool last) override;
+    void abandon() override;
+
+protected:
+    QPaintDevice* target() override;
+
+private:
+    FM& form_;
+};
+
+}  // namespace kavro

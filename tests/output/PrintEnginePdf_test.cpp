@@ -1,0 +1,110 @@
+// One document through PBRun onto a PDF printer, read back with Poppler.
+#include "output/PB.h"
+#include "shell/SharedState.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <poppler-qt6.h>
+
+using namespace kavro;
+
+namespace {
+
+bool ensureGuiApp()
+{
+    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    static int argc = 1;
+    static char name[] = "test_output";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    // The same families the installed fontconfig aliases give, for machines
+    // that lack them.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAexGothic"));
+    return true;
+}
+
+// Qt's PDFs map some kanji to their radicals and ～ to 〜 in ToUnicode.
+QString normalised(QString s)
+{
+    s = s.normalized(QString::NormalizationForm_KC);
+    s.replace(QChar(0x301C), QChar(0xFF5E));
+    return s;
+}
+
+struct Word {
+    QString text;
+    QRectF box;  // points from the page's top left
+};
+
+std::vector<Word> words(const QString& pdf, int page)
+{
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    if (!doc) return {};
+    std::unique_ptr<Poppler::Page> p = doc->page(page);
+    std::vector<Word> r;
+    for (const auto& b : p->textList()) r.push_back({normalised(b->text()), b->boundingBox()});
+    return r;
+}
+
+}  // namespace
+
+TEST(PbPdf, DocumentLandsAtItsTwips)
+{
+    ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.pdf");
+    QPrinter& printer = PbPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PbSetPrinterChosen(true);
+
+    const bool savedMode = PreviewMode;
+    PreviewMode = false;
+    PBInit();
+    for (const char* l : {"<AREA>11906,16838", "<FONT>ＭＳ 明朝", "<SIZE>16", "<FREE>1440,1440,請求書",
+                          "<FONT>ＭＳ ゴシック", "<SIZE>10", "<FREE>1440,2880,山田太郎 様",
+                          "<FREE>7200,2880,金額 12,345円", "<DRAWLINE>1440,3400,10466,3400",
+                          "<CENTER>", "<FREE>0,4320,期間 4/1～4/30", "<LEFT>", "<LOCATE>1440,5760", "<PAGE>"})
+        PBAdd(QString::fromUtf8(l));
+    PBRun();
+    PreviewMode = savedMode;
+
+    // For a look at the page: KAVRO_SHOT_DIR keeps a copy of the PDF.
+    if (qEnvironmentVariableIsSet("KAVRO_SHOT_DIR"))
+        QFile::copy(file, QDir(qEnvironmentVariable("KAVRO_SHOT_DIR")).filePath("PbPdf.pdf"));
+
+    const std::vector<Word> w = words(file, 0);
+    ASSERT_FALSE(w.empty());
+    auto find = [&](const QString& t) -> const Word* {
+        for (const Word& x : w)
+            if (x.text == t) return &x;
+        return nullptr;
+    };
+    // Words at their twips / 20 points; the box starts a little below the
+    // text's top, so the vertical check allows for the font's leading.
+    struct Expect { const char* text; double x, y; };
+    for (const Expect& e : {Expect{"請求書", 72, 72}, Expect{"山田太郎", 72, 144}, Expect{"様", -1, 144},
+                            Expect{"金額", 360, 144}, Expect{"12,345円", -1, 144}, Expect{"ページ", 72, 288},
+                            Expect{"1", -1, 288}}) {
+        const Word* found = find(QString::fromUtf8(e.text));
+        ASSERT_TRUE(found) << e.text;
+        if (e.x >= 0) EXPECT_NEAR(found->box.left(), e.x, 1.5) << e.text;
+        EXPECT_NEAR(found->box.top(), e.y, 4) << e.text;
+        EXPECT_GE(found->box.top(), e.y - 0.5) << e.text;
+    }
+    // The centred line sits in the middle of the page's width.
+    const Word* a = find(QStringLiteral("期間"));
+    const Word* b = find(QStringLiteral("4/1～4/30"));
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR((a->box.left() + b->box.right()) / 2, 11906 / 40.0, 2);
+    EXPECT_NEAR(a->box.top(), 216, 4);
+}

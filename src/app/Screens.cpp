@@ -1,13 +1,24 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "shell/Backup.h"
+#include "shell/SettingsRows.h"
+#include "shell/SysFunc_frm.h"
 #include "shell/dbAccess.h"
+#include "shell/etc_frm.h"
+
+#include <QDir>
 
 namespace kavro {
 
 void RegisterScreens(main_menu& menu)
 {
-    // Without a special exit sequence the database is at least closed.
-    menu.setExitSequence([] { CloseDb(); });
+    menu.setAction(6, [] { ChangePassword(MainDb()); });
+    menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
+    menu.setScreen(18, [] { return new etc_frm; });
+    menu.setHiddenEditor([] { return new SysFunc_frm; });
+    // Closing the menu closes the database, copies it into the backup
+    // folder and ends the program (silently when the copy failed).
+    menu.setExitSequence([] { BackupOnExit(QDir::currentPath(), [] { CloseDb(); }); });
 }
 
 }  // namespace kavro

@@ -5,7 +5,6 @@
 #include "platform/InstallSettings.h"
 #include "platform/Sjis.h"
 #include "shell/Dates.h"
-#include "shell/Dialogs.h"
 #include "shell/dbAccess.h"
 
 #include <QDir>
@@ -109,14 +108,14 @@ bool WriteBackupFolder(const QString& dir, const QString& folder)
     return f.commit();
 }
 
-void SetBackupPath(const QString& dir)
+void SetBackupPath(const QString& dir, DialogProvider& dialogs)
 {
     const QString folder = ReadBackupFolder(dir);
-    QString answer = Request(QStringLiteral("バックアップの場所。"), folder);
+    QString answer = dialogs.request(QStringLiteral("バックアップの場所。"), folder, false);
     if (answer.isEmpty()) answer = trimBlanks(folder);
-    if (!Confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
-    if (!WriteBackupFolder(dir, answer))
-        Alert(QStringLiteral("バックアップの場所を保存できませんでした。"));
+    if (!dialogs.confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ")))
+        return;
+    if (!WriteBackupFolder(dir, answer)) dialogs.alert(QStringLiteral("バックアップの場所を保存できませんでした。"));
 }
 
 QString WithFinalSeparator(const QString& folder)
@@ -132,7 +131,8 @@ QString BackupCopyName()
     return QStringLiteral("Kavro%1.MDB").arg(WeekdayNumber(Clock::today()));
 }
 
-ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb)
+ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
+                        DialogProvider& dialogs)
 {
     if (closeDb) closeDb();
     const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
@@ -141,15 +141,15 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
     QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
     const QString target = QDir(local).filePath(BackupCopyName());
     if (!copyThroughTemporary(QDir(dir).filePath(DatabaseFileName()), target)) return ExitBackup::EndSilently;
-    Alert(shown + QStringLiteral("へバックアップコピーしました。"));
+    dialogs.alert(shown + QStringLiteral("へバックアップコピーしました。"));
     return ExitBackup::Copied;
 }
 
-ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb)
+ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb, DialogProvider& dialogs)
 {
     InstallSettings settings;
     settings.load(dir);
-    return BackupOnExit(dir, settings, closeDb);
+    return BackupOnExit(dir, settings, closeDb, dialogs);
 }
 
 }  // namespace kavro

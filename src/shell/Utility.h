@@ -40,7 +40,9 @@ std::int32_t ToLng(const QString& s);
 QString LeftByte(const QString& s, int n);
 
 // The number format of the old Format function for numbers ("#,##0",
-// "0000", "#,###", "0.0", "#,##0\"円\"", ...). Rounds half away from zero.
+// "0000", "#,###", "0.0", "#,##0\"円\"", "000-0000", "0%", sections
+// "pos;neg;zero"). Rounds half away from zero; a value that rounds to zero
+// shows no minus sign; "#,###" of 0 is the empty text.
 QString FormatNumber(double v, const QString& format);
 QString FormatNumber(Currency v, const QString& format);
 
@@ -50,8 +52,11 @@ enum class FieldType { Boolean = 1, Integer = 3, Long = 4, Currency = 5, Date = 
 Value FieldValue(FieldType type, int size, const QString& text);
 
 // Checked reading of a typed code or number for a column: the number
-// NumVal reads, which must be whole and lie within [min, max]. nullopt
-// otherwise (the caller shows its message and changes nothing).
+// NumVal reads, which must be whole and lie within [min, max], and must use
+// every number character of the text ("12-3" and "1.2.3" are refused rather
+// than read as 12 and 1.2). Other characters are dropped as NumVal drops
+// them ("1,234" is 1234); a text without digits reads 0. nullopt otherwise
+// (the caller shows its message and changes nothing).
 std::optional<std::int64_t> CheckedWhole(const QString& s, std::int64_t min, std::int64_t max);
 inline std::optional<std::int64_t> CheckedInteger(const QString& s) { return CheckedWhole(s, -32768, 32767); }
 inline std::optional<std::int64_t> CheckedLong(const QString& s) { return CheckedWhole(s, INT32_MIN, INT32_MAX); }

@@ -138,6 +138,7 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
     const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
     QString local = LocalPath(settings, shown);
     if (QDir::isRelativePath(local)) local = QDir(dir).filePath(local);
+    MakeDriveRoot(settings, shown);
     QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
     const QString target = QDir(local).filePath(BackupCopyName());
     if (!copyThroughTemporary(QDir(dir).filePath(DatabaseFileName()), target)) return ExitBackup::EndSilently;

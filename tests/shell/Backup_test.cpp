@@ -134,6 +134,14 @@ TEST_F(BackupTest, APlainPathOfThisMachineIsUsedAsItIs)
     EXPECT_TRUE(QFile::exists(folder + "/Kavro3.MDB"));
 }
 
+TEST_F(BackupTest, TheDefaultFolderWorksOnAFreshDrive)
+{
+    // A drive's folder that does not exist yet is made, as a drive root always exists.
+    settings.setValue(QStringLiteral("Drive.C"), drives.filePath(QStringLiteral("fresh/C")));
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    EXPECT_TRUE(QFile::exists(drives.filePath(QStringLiteral("fresh/C/Backup/Kavro3.MDB"))));
+}
+
 TEST_F(BackupTest, AMissingParentEndsSilentlyWithoutAFile)
 {
     ASSERT_TRUE(WriteBackupFolder(t.dir(), QStringLiteral("c:\\NoSuch\\Backup")));

@@ -1,4 +1,5 @@
 #include "shell/Backup.h"
+#include "platform/Text.h"
 
 #include "platform/Clock.h"
 #include "platform/DrivePath.h"
@@ -16,14 +17,6 @@
 namespace kavro {
 
 namespace {
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 // Files written by the old program are Shift-JIS; ours are Shift-JIS too
 // unless the folder has a character that Shift-JIS cannot hold.
@@ -71,7 +64,7 @@ QString FirstField(const QString& content)
     qsizetype e = i;
     while (e < content.size() && content[e] != u',' && content[e] != u'\r' && content[e] != u'\n') ++e;
     // An unquoted field loses its trailing blanks, as the old reader did.
-    return trimBlanks(content.mid(i, e - i));
+    return TrimBlanks(content.mid(i, e - i));
 }
 
 QString FindBackupPathFile(const QString& dir)
@@ -112,7 +105,7 @@ void SetBackupPath(const QString& dir, DialogProvider& dialogs)
 {
     const QString folder = ReadBackupFolder(dir);
     QString answer = dialogs.request(QStringLiteral("バックアップの場所。"), folder, false);
-    if (answer.isEmpty()) answer = trimBlanks(folder);
+    if (answer.isEmpty()) answer = TrimBlanks(folder);
     if (!dialogs.confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ")))
         return;
     if (!WriteBackupFolder(dir, answer)) dialogs.alert(QStringLiteral("バックアップの場所を保存できませんでした。"));

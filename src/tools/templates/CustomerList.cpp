@@ -8,7 +8,7 @@ namespace kavro::templates {
 void WriteCustomerList(TemplateBook& b)
 {
     constexpr int firstDetail = 3, lastDetail = 59;  // rows 4 to 60, counted from 0
-    const double widths[] = {7, 16, 24, 9, 38, 14, 13};
+    const double widths[] = {4.5, 10, 15, 6, 21, 8.5, 8.5};
     for (int c = 0; c < 7; ++c) b.columnWidth(c, widths[c]);
 
     CellStyle title;
@@ -25,8 +25,9 @@ void WriteCustomerList(TemplateBook& b)
     CellStyle date = dateCap;
     date.numFormat = "[$-411]ggge\"年\"m\"月\"d\"日\"";
     b.rowHeight(1, 15);
-    b.text(1, 5, QStringLiteral("作成日"), dateCap);
-    b.formula(1, 6, "=TODAY()", date);
+    b.text(1, 4, QStringLiteral("作成日"), dateCap);
+    worksheet_merge_range(b.sheet(), 1, 5, 1, 6, "", b.format(date));
+    b.formula(1, 5, "=TODAY()", date);
 
     CellStyle head;
     head.bold = true;
@@ -41,7 +42,7 @@ void WriteCustomerList(TemplateBook& b)
     // Every column but the code is text, so numbers such as an account
     // number keep their leading zeros.
     for (int r = firstDetail; r <= lastDetail; ++r) {
-        b.rowHeight(r, 12.75);
+        b.rowHeight(r, 12.6);
         for (int c = 0; c < 7; ++c) {
             CellStyle d;
             d.edges = Left | Right | (r == lastDetail ? unsigned(Bottom) : 0u);
@@ -57,7 +58,7 @@ void WriteCustomerList(TemplateBook& b)
             b.blank(r, c, d);
         }
     }
-    b.a4Page(lastDetail, 6);
+    b.a4Page(lastDetail, 6, false, 0.3, 0.4);
 }
 
 }  // namespace kavro::templates

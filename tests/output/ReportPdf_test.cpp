@@ -6,6 +6,7 @@
 #include "output/LibreOffice.h"
 #include "output/OutputError.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -60,7 +61,11 @@ TEST(ReportPdf, CustomerListOverTwoPages)
 {
     if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     kavro::test::TemplateFolder folder;
-    const QString tool = qEnvironmentVariable("KAVRO_BINARY_DIR") + QStringLiteral("/kavro-templates");
+    // The template tool sits in the build folder, one above the tests.
+    QString build = qEnvironmentVariable("KAVRO_BINARY_DIR");
+    if (build.isEmpty())
+        build = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    const QString tool = build + QStringLiteral("/kavro-templates");
     ASSERT_EQ(QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}), 0) << qPrintable(tool);
     const QString tpl = folder.prt(QStringLiteral("取引先一覧"));
     const QByteArray before = kavro::test::FileSha1(tpl);

@@ -62,10 +62,7 @@ TEST(ReportPdf, CustomerListOverTwoPages)
     if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     kavro::test::TemplateFolder folder;
     // The template tool sits in the build folder, one above the tests.
-    QString build = qEnvironmentVariable("KAVRO_BINARY_DIR");
-    if (build.isEmpty())
-        build = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-    const QString tool = build + QStringLiteral("/kavro-templates");
+    const QString tool = QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro-templates");
     ASSERT_EQ(QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}), 0) << qPrintable(tool);
     const QString tpl = folder.prt(QStringLiteral("取引先一覧"));
     const QByteArray before = kavro::test::FileSha1(tpl);

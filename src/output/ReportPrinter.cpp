@@ -34,18 +34,20 @@ bool ChooseReportPrinter(QWidget* parent)
     return dlg.exec() == QDialog::Accepted;
 }
 
+QString PdfFileFor(const QString& title)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) dir = QDir::homePath();
+    QDir().mkpath(dir);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    return QDir(dir).filePath(title + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
+}
+
 void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         QString target = printer.outputFileName();
-        if (target.isEmpty()) {
-            QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (dir.isEmpty()) dir = QDir::homePath();
-            QDir().mkpath(dir);
-            target = QDir(dir).filePath(title + QLatin1Char('_') +
-                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                                        QStringLiteral(".pdf"));
-        }
+        if (target.isEmpty()) target = PdfFileFor(title);
         QFile::remove(target);
         if (!QFile::copy(pdf, target)) throw OutputError(QStringLiteral("PDF を書けません: %1").arg(target));
         return;

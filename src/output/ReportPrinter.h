@@ -1,6 +1,6 @@
 #pragma once
-// The printer of the spreadsheet reports: the screens show the printer
-// dialog on it before a report, and the report's pages go to it.
+// The one printer of the program: the screens show the printer dialog on it
+// before a report, and the reports' and the print engine's pages go to it.
 #include <QString>
 
 class QPrinter;
@@ -13,6 +13,9 @@ namespace kavro {
 QPrinter& ReportPrinter();
 // The printer dialog on ReportPrinter(); false when the user cancels.
 bool ChooseReportPrinter(QWidget* parent = nullptr);
+// Where a document goes when the printer writes PDF files and the user named
+// no file: the documents folder, the title and the time.
+QString PdfFileFor(const QString& title);
 // Prints every page of the PDF on the printer. When the printer writes a
 // PDF file, the PDF itself is copied there (its text stays searchable).
 // Throws OutputError.

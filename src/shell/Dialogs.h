@@ -17,7 +17,8 @@ public:
 
 // The provider in use; the Qt forms unless a test set another.
 DialogProvider& Dialogs();
-// Replaces the provider (nullptr restores the Qt forms); returns the old one.
+// Replaces the provider (nullptr restores the Qt forms); returns the old one
+// (nullptr when the Qt forms were in use), ready to be set back.
 DialogProvider* SetDialogProvider(DialogProvider* p);
 
 inline void Alert(const QString& msg) { Dialogs().alert(msg); }

@@ -1,0 +1,91 @@
+#include "shell/DialogForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace kavro {
+
+DialogForm::DialogForm(Qt::WindowFlags flags) : QDialog(nullptr, flags)
+{
+    setWindowModality(Qt::ApplicationModal);
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+}
+
+void DialogForm::setInnerSize(int widthTwips, int heightTwips, bool fixed)
+{
+    const QSize size(Twips(widthTwips), Twips(heightTwips));
+    if (fixed)
+        setFixedSize(size);
+    else
+        resize(size);
+}
+
+void DialogForm::place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QLabel* DialogForm::makePicture(QWidget* parent, int standardPixmap, int sizePx)
+{
+    auto* image = new QLabel(parent);
+    const QIcon icon = style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap), nullptr, this);
+    image->setPixmap(icon.pixmap(sizePx, sizePx));
+    image->setFixedSize(sizePx, sizePx);
+    return image;
+}
+
+void DialogForm::centreOnScreen()
+{
+    QScreen* screen = nullptr;
+    if (QWidget* active = QApplication::activeWindow())
+        screen = active->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void DialogForm::tabOnlyToSelectedOption(const std::array<QRadioButton*, 2>& options)
+{
+    auto update = [options] {
+        for (QRadioButton* o : options)
+            o->setFocusPolicy(o->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* o : options)
+        connect(o, &QRadioButton::toggled, o, update);
+    update();
+}
+
+void DialogForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Without a window manager a new window is not activated by itself, and
+    // the keys would go nowhere.
+    activateWindow();
+}
+
+void DialogForm::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        e->accept();
+        return;
+    case Qt::Key_Escape:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+}  // namespace kavro

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "master/GTanka_frm.h"
 #include "master/Keihoki_frm.h"
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
@@ -18,6 +19,7 @@ void RegisterScreens(main_menu& menu)
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
     menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
+    menu.setScreen(3, [] { return new GTanka_frm; });    // 料金表
     menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
     menu.setScreen(18, [] { return new etc_frm; });

@@ -69,7 +69,8 @@ GTanka_frm::GTanka_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
     setObjectName(QStringLiteral("GTanka_frm"));
     setWindowTitle(QStringLiteral("価格表"));
     setWindowFlags(Qt::Window);
-    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
+    // 9 points: the narrow labels of this form ("パターン" in 690 twips) fit only at that size.
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
     resize(Px(14010), Px(10485));
     exporter = [](const QString& title, const QString& c1, const QString& c2, QTableWidget* g) { GridToExcel(title, c1, c2, g); };
 

@@ -4,6 +4,7 @@
 #include "shell/Screen.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(!editor);
         QTest::mouseClick(&menu, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(5, 350));
         QVERIFY(!editor);
-        QTest::mouseClick(menu.Label(0), Qt::LeftButton, all);
+        QTest::mouseClick(static_cast<QWidget*>(menu.Label(0)), Qt::LeftButton, all);
         QVERIFY(!editor);
         QTest::mouseClick(&menu, Qt::LeftButton, all, QPoint(5, 350));
         QVERIFY(editor);

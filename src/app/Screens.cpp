@@ -1,5 +1,8 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "master/Keihoki_frm.h"
+#include "master/MstHin_frm.h"
+#include "master/MstRte_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -12,6 +15,9 @@ namespace kavro {
 
 void RegisterScreens(main_menu& menu)
 {
+    menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
+    menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
+    menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
     menu.setScreen(18, [] { return new etc_frm; });

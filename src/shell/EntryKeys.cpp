@@ -1,8 +1,10 @@
 #include "shell/EntryKeys.h"
 
 #include "shell/Focus.h"
+#include "shell/KanaConvert.h"
 #include "shell/Keys.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +18,10 @@ EntryKeys::EntryKeys(QWidget* form) : QObject(form), form_(form) {}
 void EntryKeys::attachAll()
 {
     for (QWidget* w : FormControls(form_))
-        if (auto* box = qobject_cast<QLineEdit*>(w); box && tabIndex(box) >= 0) attach(box);
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && tabIndex(box) >= 0)
+            attach(box);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            attach(button);
     ApplyTabOrder(form_);
 }
 
@@ -25,6 +30,12 @@ void EntryKeys::attach(QLineEdit* box)
     // Installing twice would not run the handling twice, but keep it once.
     box->removeEventFilter(this);
     box->installEventFilter(this);
+}
+
+void EntryKeys::attach(QAbstractButton* button)
+{
+    button->removeEventFilter(this);
+    button->installEventFilter(this);
 }
 
 void EntryKeys::onEnter(QLineEdit* box, EnterAction action)
@@ -71,6 +82,7 @@ void EntryKeys::enter(QLineEdit* box)
     // afterwards that it has removed.
     QPointer<EntryKeys> self(this);
     QPointer<QLineEdit> guard(box);
+    ApplyInputConversion(box);
     const AfterEnter after = enterAction(box);
     if (!self || !guard) return;
     LimitText(box);
@@ -79,12 +91,27 @@ void EntryKeys::enter(QLineEdit* box)
 
 void EntryKeys::up(QLineEdit* box)
 {
+    ApplyInputConversion(box);
     LimitText(box);
     PrevFocus(form_, tabIndex(box));
 }
 
+bool EntryKeys::buttonEvent(QAbstractButton* button, QEvent* event)
+{
+    // Enter on a focused command button presses it, as it did on the old
+    // forms (Qt's buttons only take Space outside a dialog).
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress && button->isEnabled() && !key->isAutoRepeat()) button->click();
+    return true;
+}
+
 bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* button = qobject_cast<QAbstractButton*>(watched)) return buttonEvent(button, event);
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return false;
     switch (event->type()) {
@@ -113,6 +140,7 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusOut:
+        ApplyInputConversion(box);
         LimitText(box);
         return false;
     default:

@@ -5,7 +5,9 @@
 // on Tab by itself. Enter runs the screen's own action for the box, then
 // cuts the box to its maximum length and moves on (NextFocus); Up cuts it
 // and moves back (PrevFocus). A box that loses the focus is cut. Every
-// other key, Down included, is left to the box.
+// other key, Down included, is left to the box. A box set for half-width
+// kana (SetHalfKanaInput) is converted before it is acted on or cut.
+// Enter (or keypad Enter) on a focused command button clicks it.
 //
 // A screen keeps one EntryKeys, gives its controls their tab positions,
 // calls attachAll() once the form is built and registers its own Enter
@@ -18,6 +20,8 @@
 #include <QObject>
 #include <functional>
 
+class QAbstractButton;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -37,11 +41,14 @@ public:
     // Owned by the form.
     explicit EntryKeys(QWidget* form);
 
-    // Handles every text box of the form that has a tab position, and makes
-    // Qt's Tab chain of the other controls follow the tab positions.
+    // Handles every text box of the form that has a tab position and every
+    // command button, and makes Qt's Tab chain of the other controls follow
+    // the tab positions.
     void attachAll();
     // Handles one box (one made after attachAll, say).
     void attach(QLineEdit* box);
+    // Makes Enter click the button while it has the focus.
+    void attach(QAbstractButton* button);
     // The screen's own action on Enter in `box`; replaces an earlier one.
     void onEnter(QLineEdit* box, EnterAction action);
     // The action for the boxes that have none of their own (a screen that
@@ -60,6 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool buttonEvent(QAbstractButton* button, QEvent* event);
     void enter(QLineEdit* box);
     void up(QLineEdit* box);
 

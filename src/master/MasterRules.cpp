@@ -1,0 +1,135 @@
+#include "master/MasterRules.h"
+
+#include "shell/Dialogs.h"
+#include "shell/Lookups.h"
+#include "shell/Utility.h"
+#include "shell/dbAccess.h"
+
+namespace kavro {
+
+MasterRules::MasterRules(Database& db, QString table, int boxCount, QString deleteQuestion)
+    : db_(db), table_(std::move(table)), deleteQuestion_(std::move(deleteQuestion))
+{
+    for (int i = 0; i < boxCount; ++i) box << QString();
+}
+
+QString MasterRules::BadCodeMessage()
+{
+    return QStringLiteral("コード番号は不正です。コードは整数で入れて下さい。");
+}
+
+Value TextColumn(const QString& boxText)
+{
+    return Value(EmptyToSpace(boxText));
+}
+
+std::optional<std::int32_t> MasterRules::checkedCode()
+{
+    // "12-3" or "1.2.3" must never reach another record: the whole text has
+    // to be one whole number of the column's range.
+    const auto code = CheckedLong(box[0]);
+    if (!code) {
+        Alert(BadCodeMessage());
+        focusBox = 0;
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*code);
+}
+
+void MasterRules::ClrScreen()
+{
+    for (QString& t : box) t.clear();
+    box[0] = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
+    focusBox = 0;
+}
+
+bool MasterRules::DispRec()
+{
+    const auto code = checkedCode();
+    if (!code) return false;
+    Statement st = db_.prepare(QStringLiteral("SELECT * FROM %1 WHERE Code=?").arg(table_));
+    st.bind(1, *code);
+    if (st.step()) {
+        showRecord(st);
+    } else {
+        const QString typed = box[0];
+        ClrScreen();
+        box[0] = typed;
+    }
+    focusBox = -1;
+    return true;
+}
+
+void MasterRules::step(bool next)
+{
+    const auto code = checkedCode();
+    if (!code) return;
+    Statement st = db_.prepare(next ? QStringLiteral("SELECT Code FROM %1 WHERE Code>? ORDER BY Code").arg(table_)
+                                    : QStringLiteral("SELECT Code FROM %1 WHERE Code<? ORDER BY Code DESC").arg(table_));
+    st.bind(1, *code);
+    if (!st.step()) {
+        ClrScreen();
+        return;
+    }
+    box[0] = TrimStr(NullToZero(st.value(0)).toInt64());
+    DispRec();
+}
+
+bool MasterRules::exists(std::int32_t code)
+{
+    return !db_.scalar(QStringLiteral("SELECT Code FROM %1 WHERE Code=?").arg(table_), {code}).isNull();
+}
+
+void MasterRules::Delete()
+{
+    const auto code = checkedCode();
+    if (!code) return;
+    if (!Confirm(deleteQuestion_, QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
+    db_.exec(QStringLiteral("DELETE FROM %1 WHERE Code=?").arg(table_), {*code});
+    ClrScreen();
+}
+
+bool MasterRules::SaveRec()
+{
+    codeRefused_ = false;
+    const auto code = checkedCode();
+    if (!code) {
+        codeRefused_ = true;
+        return false;
+    }
+    if (*code == 0) {
+        Alert(QStringLiteral("コード番号は不正です。"));
+        focusBox = 0;
+        return false;
+    }
+    if (!checkRecord()) return false;
+    const Columns cols = recordColumns();
+    QStringList names;
+    for (const auto& c : cols) names << c.first;
+    Statement st = [&] {
+        if (exists(*code)) {
+            QStringList sets;
+            for (const QString& n : names) sets << n + QStringLiteral("=?");
+            return db_.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Code=?").arg(table_, sets.join(u',')));
+        }
+        QStringList marks(names.size() + 1, QStringLiteral("?"));
+        return db_.prepare(QStringLiteral("INSERT INTO %1 (%2,Code) VALUES (%3)")
+                               .arg(table_, names.join(u','), marks.join(u',')));
+    }();
+    int i = 1;
+    for (const auto& c : cols) st.bind(i++, c.second);
+    st.bind(i, *code);
+    st.exec();
+    return true;
+}
+
+void MasterRules::Save()
+{
+    SaveRec();
+    // A code that is not a whole number keeps the screen as typed, so the
+    // user can mend it; any other refusal clears, as a save always did.
+    if (codeRefused_) return;
+    ClrScreen();
+}
+
+}  // namespace kavro

@@ -1,0 +1,86 @@
+#pragma once
+// The rules of a master screen that keeps one record at a time by its
+// numeric code (areas, products, code tables, customers): load by code,
+// previous and next by code, a cleared screen proposing the highest code + 1,
+// delete after a question, save by adding or editing. No widgets: the form
+// copies its boxes into `box` before an operation and back afterwards, and
+// puts the focus where `focusBox` says.
+#include "platform/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kavro {
+
+class MasterRules {
+public:
+    // `table` and the column names come from the screen's code, never from
+    // typed text. box(0) is the code box; `boxCount` counts it.
+    MasterRules(Database& db, QString table, int boxCount, QString deleteQuestion);
+    virtual ~MasterRules() = default;
+
+    Database& db() const { return db_; }
+    const QString& table() const { return table_; }
+
+    // The texts of ebox(0) .. ebox(n-1).
+    QStringList box;
+    // The box that gets the focus with its text selected after an
+    // operation; -1 when the operation leaves the focus alone.
+    int focusBox = -1;
+
+    // Empties every box, proposes GetNextCode in box 0 and wants it focused.
+    void ClrScreen();
+    // Loads the record of the code in box 0: the other boxes show it, or the
+    // screen is cleared for a new record under the typed code (kept as
+    // typed). False when the code was refused (message shown, nothing
+    // changed).
+    bool DispRec();
+    // "←" / "→": the next lower / higher code is loaded; without one the
+    // screen is cleared with a proposed code.
+    void cmdLeft_Click() { step(false); }
+    void cmdRight_Click() { step(true); }
+    // "削除": asks first; on yes deletes the record of the code and clears.
+    void Delete();
+    // "保存": SaveRec, then the screen is cleared, unless the code itself
+    // was refused (the screen then keeps what was typed).
+    void Save();
+    // Checks the screen and writes it into the table (one statement); true
+    // when written.
+    bool SaveRec();
+
+    // The code in box 0, read as the checked whole number NumVal reads; the
+    // message is shown when it is not one (nullopt).
+    std::optional<std::int32_t> checkedCode();
+
+    // The message for a code that is not a whole number in range.
+    static QString BadCodeMessage();
+
+protected:
+    using Columns = std::vector<std::pair<QString, Value>>;
+    // Fills box(1) .. from the record's row ("SELECT * FROM table").
+    virtual void showRecord(const Statement& row) = 0;
+    // The checks of the screen beyond the code (box 0 is checked already);
+    // on a refusal it shows its message, sets focusBox and returns false.
+    virtual bool checkRecord() { return true; }
+    // The columns other than Code and their values from the boxes.
+    virtual Columns recordColumns() const = 0;
+
+private:
+    void step(bool next);
+    bool exists(std::int32_t code);
+
+    Database& db_;
+    QString table_;
+    QString deleteQuestion_;
+    bool codeRefused_ = false;
+};
+
+// The code table masters' and the area master's text columns: empty text is
+// stored as one blank.
+Value TextColumn(const QString& boxText);
+
+}  // namespace kavro

@@ -1,0 +1,153 @@
+#include "master/MasterScreen.h"
+
+#include "master/Help_frm.h"
+#include "master/LookupImage.h"
+#include "platform/Twips.h"
+#include "shell/EntryKeys.h"
+#include "shell/Focus.h"
+#include "shell/KanaConvert.h"
+#include "shell/TextBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace kavro {
+
+namespace {
+
+constexpr int kLabelLeft = 300;
+constexpr int kBoxLeft = 1380;
+constexpr int kTop = 300;
+constexpr int kRowStep = 480;
+constexpr int kBoxHeight = 360;
+
+}  // namespace
+
+MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayout& layout, QWidget* parent)
+    : QWidget(parent), rules_(std::move(rules)), lookupTable_(layout.lookupTable)
+{
+    setWindowTitle(layout.title);
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
+
+    int widest = 0;
+    for (int i = 0; i < static_cast<int>(layout.boxes.size()); ++i) {
+        const MasterBox& b = layout.boxes[i];
+        const int top = kTop + i * kRowStep;
+        auto* l = new QLabel(b.label, this);
+        l->setGeometry(TwipsRect(kLabelLeft, top + 30, kBoxLeft - kLabelLeft - 60, 300));
+        auto* box = new TextBox(this, i, b.maxBytes);
+        box->setObjectName(QStringLiteral("ebox_%1").arg(i));
+        box->setGeometry(TwipsRect(kBoxLeft, top, b.widthTwips, kBoxHeight));
+        if (b.alignRight) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (b.mode == InputMode::ImeOff) SetImeOff(box);
+        if (b.mode == InputMode::HalfKana) SetHalfKanaInput(box);
+        widest = std::max(widest, kBoxLeft + b.widthTwips);
+        ebox_.push_back(box);
+    }
+
+    // Lookup image, "←" and "→" right of the code box.
+    const int codeRight = kBoxLeft + layout.boxes.at(0).widthTwips;
+    f6_ = new LookupImage(this, 0);
+    f6_->move(Px(codeRight + 90), Px(kTop) + 2);
+    cmdLeft_ = new QPushButton(QStringLiteral("←"), this);
+    cmdLeft_->setObjectName(QStringLiteral("cmdLeft"));
+    cmdLeft_->setGeometry(TwipsRect(codeRight + 420, kTop - 15, 450, 390));
+    setTabIndex(cmdLeft_, 11);
+    cmdRight_ = new QPushButton(QStringLiteral("→"), this);
+    cmdRight_->setObjectName(QStringLiteral("cmdRight"));
+    cmdRight_->setGeometry(TwipsRect(codeRight + 870, kTop - 15, 450, 390));
+    setTabIndex(cmdRight_, 12);
+
+    // "画面クリア", "削除", "保存" from left to right under the boxes.
+    const int buttonTop = kTop + static_cast<int>(layout.boxes.size()) * kRowStep + 180;
+    const char* captions[3] = {"画面クリア", "削除", "保存"};
+    const int tabs[3] = {layout.tabClear, layout.tabDelete, layout.tabSave};
+    for (int i = 0; i < 3; ++i) {
+        btn_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
+        btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
+        btn_[i]->setGeometry(TwipsRect(kBoxLeft + i * 1560, buttonTop, 1440, 450));
+        setTabIndex(btn_[i], tabs[i]);
+        connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
+    }
+    widest = std::max({widest, codeRight + 1320, kBoxLeft + 3 * 1560});
+    setFixedSize(Px(widest + 360), Px(buttonTop + 450 + 360));
+
+    keys_ = new EntryKeys(this);
+    keys_->attachAll();
+    keys_->onEnter(ebox_[0], [this](QLineEdit*) { return DispRec() ? AfterEnter::Next : AfterEnter::Stay; });
+    connect(cmdLeft_, &QPushButton::clicked, this, &MasterScreen::cmdLeft_Click);
+    connect(cmdRight_, &QPushButton::clicked, this, &MasterScreen::cmdRight_Click);
+    connect(f6_, &LookupImage::clicked, this, &MasterScreen::F6_Click);
+}
+
+MasterScreen::~MasterScreen() = default;
+
+void MasterScreen::init() { ClrScreen(); }
+
+void MasterScreen::toRules()
+{
+    for (int i = 0; i < boxCount(); ++i) {
+        ApplyInputConversion(ebox_[i]);
+        rules_->box[i] = ebox_[i]->text();
+    }
+    rules_->focusBox = -1;
+}
+
+void MasterScreen::fromRules()
+{
+    for (int i = 0; i < boxCount(); ++i)
+        if (ebox_[i]->text() != rules_->box[i]) ebox_[i]->setText(rules_->box[i]);
+    if (rules_->focusBox >= 0 && rules_->focusBox < boxCount()) SelectText(ebox_[rules_->focusBox]);
+}
+
+void MasterScreen::ClrScreen()
+{
+    ClearForm(this);
+    toRules();
+    rules_->ClrScreen();
+    fromRules();
+}
+
+bool MasterScreen::DispRec()
+{
+    toRules();
+    const bool ok = rules_->DispRec();
+    fromRules();
+    return ok;
+}
+
+void MasterScreen::cmdLeft_Click()
+{
+    toRules();
+    rules_->cmdLeft_Click();
+    fromRules();
+}
+
+void MasterScreen::cmdRight_Click()
+{
+    toRules();
+    rules_->cmdRight_Click();
+    fromRules();
+}
+
+void MasterScreen::F6_Click(int)
+{
+    Help_frm& list = Help_frm::Get(rules_->db());
+    list.init(lookupTable_, QStringLiteral("ALL"));
+    RunLookup(list, ebox_[0]);
+}
+
+void MasterScreen::Btn_Click(int index)
+{
+    toRules();
+    switch (index) {
+    case 0: rules_->ClrScreen(); break;
+    case 1: rules_->Delete(); break;
+    case 2: rules_->Save(); break;
+    default: return;
+    }
+    fromRules();
+}
+
+}  // namespace kavro

@@ -1,0 +1,38 @@
+#pragma once
+// Half-width entry for the boxes that hold readings (ﾌﾘｶﾞﾅ). Linux input
+// methods cannot be forced into half-width katakana, so such a box converts
+// what was typed when it is left or Enter (Tab, Up) is pressed.
+#include <QString>
+
+class QLineEdit;
+
+namespace kavro {
+
+// Hiragana and full-width katakana become half-width katakana (voiced and
+// semi-voiced kana as base + ﾞ/ﾟ), full-width letters, digits, signs and the
+// ideographic space become ASCII, and the kana punctuation 。「」、・ー゛゜
+// becomes its half-width form. Kana with no half-width form of their own
+// take the nearest one (ヰ→ｲ, ヱ→ｴ, ヮ→ﾜ, ヵ→ｶ, ヶ→ｹ). Everything else
+// (kanji, half-width text) is kept.
+QString ToHalfWidthKana(const QString& s);
+
+// The key by which readings and names are sorted where the database's byte
+// order would put them wrong: hiragana, full- and half-width katakana are
+// compared as one kana; first by the plain kana (small and voiced kana count
+// as their base: ｶﾞ with ｶ, ｯ with ﾂ), then, for equal plain kana, small
+// before large and plain before voiced before semi-voiced. Letters and
+// digits (full-width folded to ASCII) come before kana, kanji after, each
+// by code point. Equal keys keep their order (callers sort stably).
+QString KanaSortKey(const QString& s);
+bool KanaLess(const QString& a, const QString& b);
+
+// The box converts its text with ToHalfWidthKana when it is left or Enter,
+// Tab or Up is pressed (idempotent, so it may also be run by the screen).
+void SetHalfKanaInput(QLineEdit* box);
+bool IsHalfKanaInput(const QLineEdit* box);
+// Runs the conversion now when the box is set for half-width kana.
+void ApplyInputConversion(QLineEdit* box);
+// A box for codes and numbers: the input method stays off in it.
+void SetImeOff(QLineEdit* box);
+
+}  // namespace kavro

@@ -3,7 +3,13 @@
 #include "master/Keihoki_frm.h"
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
+#include "shell/Backup.h"
+#include "shell/SettingsRows.h"
+#include "shell/SysFunc_frm.h"
 #include "shell/dbAccess.h"
+#include "shell/etc_frm.h"
+
+#include <QDir>
 
 namespace kavro {
 
@@ -12,8 +18,13 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
     menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
-    // Without a special exit sequence the database is at least closed.
-    menu.setExitSequence([] { CloseDb(); });
+    menu.setAction(6, [] { ChangePassword(MainDb()); });
+    menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
+    menu.setScreen(18, [] { return new etc_frm; });
+    menu.setHiddenEditor([] { return new SysFunc_frm; });
+    // Closing the menu closes the database, copies it into the backup
+    // folder and ends the program (silently when the copy failed).
+    menu.setExitSequence([] { BackupOnExit(QDir::currentPath(), [] { CloseDb(); }); });
 }
 
 }  // namespace kavro

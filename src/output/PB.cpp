@@ -1,5 +1,7 @@
 #include "output/PB.h"
 
+#include "shell/Utility.h"
+
 #include "output/PbCanvas.h"
 #include "shell/SharedState.h"
 
@@ -47,36 +49,7 @@ QStringList values(const QString& arg, int need)
 
 }  // namespace
 
-double PbNumVal(const QString& text)
-{
-    QString kept;
-    for (QChar c : text)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('-'))
-            kept += c;
-    // An optional leading minus, digits with at most one point; the reading
-    // stops at the first character that does not fit.
-    int i = 0;
-    QString num;
-    if (i < kept.size() && kept[i] == QLatin1Char('-')) num += kept[i++];
-    bool point = false, digit = false;
-    for (; i < kept.size(); ++i) {
-        const QChar c = kept[i];
-        if (c == QLatin1Char('.')) {
-            if (point) break;
-            point = true;
-        } else if (c == QLatin1Char('-')) {
-            break;
-        } else {
-            digit = true;
-        }
-        num += c;
-    }
-    if (!digit) return 0;
-    if (num.endsWith(QLatin1Char('.'))) num.chop(1);
-    if (num.startsWith(QLatin1String("-."))) num.insert(1, QLatin1Char('0'));
-    else if (num.startsWith(QLatin1Char('.'))) num.prepend(QLatin1Char('0'));
-    return num.toDouble();
-}
+double PbNumVal(const QString& text) { return NumVal(text); }
 
 std::int16_t PbNumber(const QString& text) { return roundI16(PbNumVal(text)); }
 

@@ -2,6 +2,7 @@
 #include "output/FM.h"
 #include "output/PB.h"
 #include "output/PbQtCanvas.h"
+#include "output/ReportPrinter.h"
 #include "shell/SharedState.h"
 
 #include <QDir>
@@ -18,50 +19,24 @@ namespace kavro {
 namespace {
 
 bool printerChosen = false;
-QString pdfBase;    // the file the user chose when printing goes to PDF
-int pdfDocuments = 0;
-
-std::unique_ptr<QPrinter>& printerSlot()
-{
-    static std::unique_ptr<QPrinter> p;
-    return p;
-}
 
 }  // namespace
 
 QPrinter& PbPrinter()
 {
-    auto& p = printerSlot();
-    if (!p) {
-        p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        p->setFullPage(true);
-        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-            // No printer on this machine: the documents become PDF files.
-            p->setOutputFormat(QPrinter::PdfFormat);
-            QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (dir.isEmpty()) dir = QDir::homePath();
-            p->setOutputFileName(QDir(dir).filePath(QStringLiteral("Kavro印刷.pdf")));
-        }
-    }
-    return *p;
+    return ReportPrinter();
 }
 
 bool PbChoosePrinter(QWidget* parent)
 {
-    QPrintDialog dlg(&PbPrinter(), parent);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (!ChooseReportPrinter(parent)) return false;
     printerChosen = true;
-    pdfBase.clear();
-    pdfDocuments = 0;
     return true;
 }
 
 void PbSetPrinterChosen(bool chosen)
 {
     printerChosen = chosen;
-    pdfBase.clear();
-    pdfDocuments = 0;
 }
 
 void PBRun()
@@ -77,17 +52,15 @@ void PBRun()
     if (!printerChosen && !PbChoosePrinter())
         throw PbError(32755, QStringLiteral("印刷が取り消されました。"));
     QPrinter& printer = PbPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // One file per document: the second and later documents of the
-        // session are numbered instead of overwriting the first.
-        if (pdfBase.isEmpty()) pdfBase = printer.outputFileName();
-        ++pdfDocuments;
-        if (pdfDocuments > 1) {
-            const QFileInfo fi(pdfBase);
-            printer.setOutputFileName(fi.dir().filePath(
-                QStringLiteral("%1-%2.%3").arg(fi.completeBaseName()).arg(pdfDocuments).arg(fi.suffix())));
-        }
-    }
+    // Without a file of the user's, each document gets a new one instead of
+    // overwriting the last.
+    const bool ownFile = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+    if (ownFile) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
+    struct Restore {
+        QPrinter& p;
+        bool own;
+        ~Restore() { if (own) p.setOutputFileName(QString()); }
+    } restore{printer, ownFile};
     PbPrinterCanvas canvas(printer);
     PB().Run(canvas);
 }

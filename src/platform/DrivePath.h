@@ -19,4 +19,9 @@ QString DriveFolder(const InstallSettings& settings, QChar letter);
 // A trailing separator is kept, so "c:\Backup\" ends with "/".
 QString LocalPath(const InstallSettings& settings, const QString& typed);
 
+// A drive's root always exists on the machine the paths were typed for:
+// when `typed` names a drive, its folder is made (with its parents) if
+// missing. False only when it is missing and cannot be made.
+bool MakeDriveRoot(const InstallSettings& settings, const QString& typed);
+
 }  // namespace kavro

@@ -1,11 +1,11 @@
 #include "shell/Backup.h"
+#include "platform/Text.h"
 
 #include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
 #include "platform/Sjis.h"
 #include "shell/Dates.h"
-#include "shell/Dialogs.h"
 #include "shell/dbAccess.h"
 
 #include <QDir>
@@ -17,14 +17,6 @@
 namespace kavro {
 
 namespace {
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 // Files written by the old program are Shift-JIS; ours are Shift-JIS too
 // unless the folder has a character that Shift-JIS cannot hold.
@@ -72,7 +64,7 @@ QString FirstField(const QString& content)
     qsizetype e = i;
     while (e < content.size() && content[e] != u',' && content[e] != u'\r' && content[e] != u'\n') ++e;
     // An unquoted field loses its trailing blanks, as the old reader did.
-    return trimBlanks(content.mid(i, e - i));
+    return TrimBlanks(content.mid(i, e - i));
 }
 
 QString FindBackupPathFile(const QString& dir)
@@ -109,14 +101,14 @@ bool WriteBackupFolder(const QString& dir, const QString& folder)
     return f.commit();
 }
 
-void SetBackupPath(const QString& dir)
+void SetBackupPath(const QString& dir, DialogProvider& dialogs)
 {
     const QString folder = ReadBackupFolder(dir);
-    QString answer = Request(QStringLiteral("バックアップの場所。"), folder);
-    if (answer.isEmpty()) answer = trimBlanks(folder);
-    if (!Confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
-    if (!WriteBackupFolder(dir, answer))
-        Alert(QStringLiteral("バックアップの場所を保存できませんでした。"));
+    QString answer = dialogs.request(QStringLiteral("バックアップの場所。"), folder, false);
+    if (answer.isEmpty()) answer = TrimBlanks(folder);
+    if (!dialogs.confirm(answer + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ")))
+        return;
+    if (!WriteBackupFolder(dir, answer)) dialogs.alert(QStringLiteral("バックアップの場所を保存できませんでした。"));
 }
 
 QString WithFinalSeparator(const QString& folder)
@@ -132,24 +124,26 @@ QString BackupCopyName()
     return QStringLiteral("Kavro%1.MDB").arg(WeekdayNumber(Clock::today()));
 }
 
-ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb)
+ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
+                        DialogProvider& dialogs)
 {
     if (closeDb) closeDb();
     const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
     QString local = LocalPath(settings, shown);
     if (QDir::isRelativePath(local)) local = QDir(dir).filePath(local);
+    MakeDriveRoot(settings, shown);
     QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
     const QString target = QDir(local).filePath(BackupCopyName());
     if (!copyThroughTemporary(QDir(dir).filePath(DatabaseFileName()), target)) return ExitBackup::EndSilently;
-    Alert(shown + QStringLiteral("へバックアップコピーしました。"));
+    dialogs.alert(shown + QStringLiteral("へバックアップコピーしました。"));
     return ExitBackup::Copied;
 }
 
-ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb)
+ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb, DialogProvider& dialogs)
 {
     InstallSettings settings;
     settings.load(dir);
-    return BackupOnExit(dir, settings, closeDb);
+    return BackupOnExit(dir, settings, closeDb, dialogs);
 }
 
 }  // namespace kavro

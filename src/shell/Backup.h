@@ -1,6 +1,8 @@
 #pragma once
 // The backup folder named by the file BKPath beside the database, and the
 // copy of Kavro.MDB into it as Kavro<weekday>.MDB when the program ends.
+#include "shell/Dialogs.h"
+
 #include <QString>
 #include <functional>
 
@@ -27,7 +29,8 @@ bool WriteBackupFolder(const QString& dir, const QString& folder);
 
 // The button "バックアップ場所": shows the folder, asks to confirm the
 // answer and writes it. The folder itself is neither tested nor created.
-void SetBackupPath(const QString& dir = QStringLiteral("."));
+void SetBackupPath(const QString& dir, DialogProvider& dialogs);
+inline void SetBackupPath(const QString& dir = QStringLiteral(".")) { SetBackupPath(dir, Dialogs()); }
 
 // The folder as shown in the message: the typed folder with its final
 // separator ("\" for Windows paths, "/" for paths of this machine).
@@ -45,8 +48,13 @@ enum class ExitBackup {
 // Kavro.MDB of `dir` into it through a temporary name, so that a failed
 // copy never leaves a broken file over a good one, and shows
 // folder + "へバックアップコピーしました。". The caller then ends the program.
-ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb);
-// As above with the installation settings read from `dir`.
-ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb);
+ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
+                        DialogProvider& dialogs);
+// As above with the installation settings read from `dir` and the dialogs in use.
+ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb, DialogProvider& dialogs);
+inline ExitBackup BackupOnExit(const QString& dir, const std::function<void()>& closeDb)
+{
+    return BackupOnExit(dir, closeDb, Dialogs());
+}
 
 }  // namespace kavro

@@ -1,4 +1,5 @@
 #include "shell/Calculator.h"
+#include "platform/Text.h"
 
 #include "shell/Utility.h"
 
@@ -172,14 +173,6 @@ private:
     }
 };
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
-
 }  // namespace
 
 std::optional<double> EvaluateArithmetic(const QString& expression)
@@ -193,11 +186,11 @@ std::optional<double> EvaluateArithmetic(const QString& expression)
 
 Currency dentaku(QString& expression)
 {
-    QString t = trimBlanks(expression);
+    QString t = TrimBlanks(expression);
     // The memo's own line breaks are LF; a pasted text may bring CR LF or CR.
     const qsizetype lastBreak = std::max(t.lastIndexOf(u'\n'), t.lastIndexOf(u'\r'));
     if (lastBreak >= 0) t = t.mid(lastBreak + 1);
-    t = trimBlanks(t);
+    t = TrimBlanks(t);
     expression = t;
     if (t.isEmpty()) return {};
     const std::optional<double> v = EvaluateArithmetic(t);
@@ -207,7 +200,7 @@ Currency dentaku(QString& expression)
 
 Currency MemoAnswer(const QString& memo)
 {
-    QString t = trimBlanks(memo);
+    QString t = TrimBlanks(memo);
     for (QChar op : {u'*', u'+', u'-', u'/'})
         if (t.contains(op)) return dentaku(t);
     return {};
@@ -229,7 +222,7 @@ QString FormatAnswerText(Currency value, int decimalsIndex)
 
 QString ReformatAnswer(const QString& shown, int decimalsIndex)
 {
-    if (trimBlanks(shown).isEmpty()) return shown;
+    if (TrimBlanks(shown).isEmpty()) return shown;
     const Currency v = Currency::fromDouble(NumVal(shown)).value_or(Currency());
     return FormatAnswerText(v, decimalsIndex);
 }

@@ -1,4 +1,5 @@
 #include "shell/Dates.h"
+#include "platform/Text.h"
 
 #include "platform/Clock.h"
 #include "shell/SharedState.h"
@@ -23,15 +24,6 @@ bool allDigits(const QString& s)
     return true;
 }
 
-// Blanks around a part are allowed, as the old date recognition allowed them.
-QString trimmedBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
-
 // Reads year/month/day in the current mode; no date when the parts name none.
 QDate readYmd(const QString& s)
 {
@@ -39,9 +31,9 @@ QDate readYmd(const QString& s)
     if (a < 0) return {};
     const qsizetype b = s.indexOf(u'/', a + 1);
     if (b < 0) return {};
-    const QString ys = trimmedBlanks(s.left(a));
-    const QString ms = trimmedBlanks(s.mid(a + 1, b - a - 1));
-    const QString ds = trimmedBlanks(s.mid(b + 1));
+    const QString ys = TrimBlanks(s.left(a));
+    const QString ms = TrimBlanks(s.mid(a + 1, b - a - 1));
+    const QString ds = TrimBlanks(s.mid(b + 1));
     if (!allDigits(ms) || !allDigits(ds) || ms.size() > 4 || ds.size() > 4) return {};
 
     long long year = 0;
@@ -67,7 +59,7 @@ QDate valueDate(const Value& v)
 {
     if (v.type() != Value::Type::Text) return {};
     if (QDate d = v.toDate(); d.isValid()) return d;
-    const QString s = trimmedBlanks(v.toString());
+    const QString s = TrimBlanks(v.toString());
     const qsizetype a = s.indexOf(u'/');
     const qsizetype b = a < 0 ? -1 : s.indexOf(u'/', a + 1);
     if (b < 0) return {};
@@ -114,7 +106,7 @@ void SetDateText(const Value& v, QLineEdit* box)
 
 QDate TextToDate(const QString& text)
 {
-    if (trimmedBlanks(text).isEmpty()) return {};
+    if (TrimBlanks(text).isEmpty()) return {};
     return readYmd(AddYear(DotToSlash(text)));
 }
 

@@ -10,7 +10,9 @@
 
 namespace kavro {
 
-DialogForm::DialogForm(Qt::WindowFlags flags) : QDialog(nullptr, flags)
+// Owned by the window that asks, so the window system keeps the dialog above
+// it and gives the focus back to it afterwards.
+DialogForm::DialogForm(Qt::WindowFlags flags) : QDialog(QApplication::activeWindow(), flags)
 {
     setWindowModality(Qt::ApplicationModal);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
@@ -36,7 +38,16 @@ QLabel* DialogForm::makePicture(QWidget* parent, int standardPixmap, int sizePx)
     const QIcon icon = style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap), nullptr, this);
     image->setPixmap(icon.pixmap(sizePx, sizePx));
     image->setFixedSize(sizePx, sizePx);
+    // The style may have the icon only smaller than asked.
+    image->setScaledContents(true);
     return image;
+}
+
+void DialogForm::followActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active != parentWidget() && active != this)
+        setParent(active, windowFlags());
 }
 
 void DialogForm::centreOnScreen()

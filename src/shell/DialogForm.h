@@ -28,6 +28,8 @@ protected:
     // The picture at the left of the form, from the style's standard icons.
     QLabel* makePicture(QWidget* parent, int standardPixmap, int sizePx);
     void centreOnScreen();
+    // For a form kept between calls: owned by the window that asks now.
+    void followActiveWindow();
     // Lets only the selected option of the group take the focus by Tab, so
     // Tab enters the group at its selected option and leaves it for the next
     // control.

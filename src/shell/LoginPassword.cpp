@@ -1,5 +1,7 @@
 #include "shell/LoginPassword.h"
 
+#include "platform/Text.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <openssl/crypto.h>
@@ -40,9 +42,7 @@ QString HashLoginPassword(const QString& password)
 
 bool CheckLoginPassword(const QString& storedRaw, const QString& answer)
 {
-    QString stored = storedRaw;
-    while (stored.startsWith(u' ')) stored.remove(0, 1);
-    while (stored.endsWith(u' ')) stored.chop(1);
+    const QString stored = TrimBlanks(storedRaw);
     if (stored.isEmpty()) return answer.isEmpty();
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts[0] != kScheme) return stored == answer;

@@ -38,9 +38,9 @@ Request_frm::Request_frm()
 
 Request_frm& Request_frm::Instance()
 {
-    // Never deleted: it lives as long as the process, like the loaded form
-    // it stands for, and a widget must not outlive QApplication's teardown
-    // in a static destructor.
+    // Not deleted by us: a widget must not be destroyed by a static
+    // destructor after QApplication. When the window that owns it is closed
+    // for good, the pointer clears and the next call makes a new form.
     static QPointer<Request_frm> form;
     if (!form)
         form = new Request_frm;
@@ -49,6 +49,7 @@ Request_frm& Request_frm::Instance()
 
 QString Request_frm::Ask(const QString& prompt, const QString& defaultAnswer, bool password)
 {
+    followActiveWindow();
     Message->setText(prompt);
     ebox->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     ebox->setText(password ? QString() : defaultAnswer);

@@ -1,5 +1,7 @@
 #include "shell/SettingsRows.h"
 
+#include "platform/Text.h"
+
 #include "shell/Dialogs.h"
 #include "shell/LoginPassword.h"
 #include "shell/SharedState.h"
@@ -13,13 +15,6 @@ namespace {
 QString tableName(SettingsTable t)
 {
     return t == SettingsTable::zSysFunc ? QStringLiteral("zSysFunc") : QStringLiteral("UserOP");
-}
-
-QString trimBlanks(QString s)
-{
-    while (s.startsWith(u' ')) s.remove(0, 1);
-    while (s.endsWith(u' ')) s.chop(1);
-    return s;
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ void ChangePassword(Database& db)
     if (!Confirm(masked + QStringLiteral("で更新します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
     // The login reads the stored password trimmed, so the hash is of the
     // trimmed text: what opens the login is what it always was.
-    WriteSettingRow(db, SettingsTable::zSysFunc, LoginPasswordRow, HashLoginPassword(trimBlanks(answer)));
+    WriteSettingRow(db, SettingsTable::zSysFunc, LoginPasswordRow, HashLoginPassword(TrimBlanks(answer)));
 }
 
 namespace {
@@ -110,7 +105,7 @@ bool SaveEditorRow(Database& db, const QString& codeText, const QString& content
     if (*code == LoginPasswordRow) {
         const bool exists = ReadSettingRow(db, SettingsTable::zSysFunc, *code).has_value();
         if (untouched && exists) return true;  // the mask shown, not a new password
-        WriteSettingRow(db, SettingsTable::zSysFunc, *code, HashLoginPassword(trimBlanks(contents)));
+        WriteSettingRow(db, SettingsTable::zSysFunc, *code, HashLoginPassword(TrimBlanks(contents)));
         return true;
     }
     WriteSettingRow(db, SettingsTable::zSysFunc, *code, contents);

@@ -1,4 +1,5 @@
 #include "shell/Utility.h"
+#include "platform/Text.h"
 
 #include "platform/Sjis.h"
 #include "shell/dbAccess.h"
@@ -14,15 +15,6 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isNumberChar(QChar c) { return isAsciiDigit(c) || c == u'.' || c == u'-'; }
-
-// Only half-width blanks count as blanks, as everywhere else in the system.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 QString keepNumberChars(const QString& s)
 {
@@ -324,7 +316,7 @@ QString formatDecimal(const Decimal& value, const QString& format)
 // the even neighbour. nullopt for anything else or beyond [min, max].
 std::optional<std::int64_t> strictInteger(const QString& text, std::int64_t min, std::int64_t max)
 {
-    const QString t = trimBlanks(text);
+    const QString t = TrimBlanks(text);
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) { negative = t[i] == u'-'; ++i; }
@@ -380,7 +372,7 @@ bool HasValue(const Value& v)
 
 bool HasValue(const QString& s)
 {
-    return !trimBlanks(s).isEmpty();
+    return !TrimBlanks(s).isEmpty();
 }
 
 QString NumText(const QString& s)
@@ -513,7 +505,7 @@ Value FieldValue(FieldType type, int size, const QString& text)
     }
     case FieldType::Boolean: {
         // Flags are stored as 0/1: the usual words, or any number.
-        const QString t = trimBlanks(text).toLower();
+        const QString t = TrimBlanks(text).toLower();
         if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("on")) return Value(1);
         if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("off")) return Value(0);
         int digits = 0;

@@ -1,4 +1,5 @@
 #include "shell/dbAccess.h"
+#include "platform/Text.h"
 
 #include "platform/InstallSettings.h"
 
@@ -18,15 +19,6 @@ Database& MainDb()
 }
 
 namespace {
-
-// Only half-width blanks count, as the old Trim did.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
 
 // Opens and checks the file; the corrupt-page report comes from the check.
 void openChecked(Database& db, const QString& path, const QString& key)
@@ -54,7 +46,7 @@ constexpr int kRepairAttempts = 3;
 
 QString NullToStr(const Value& v)
 {
-    return v.isNull() ? QString() : trimBlanks(v.toString());
+    return v.isNull() ? QString() : TrimBlanks(v.toString());
 }
 
 QString EmptyToSpace(const QString& s)

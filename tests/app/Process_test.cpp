@@ -12,7 +12,7 @@ namespace {
 
 QString kavroBinary()
 {
-    return qEnvironmentVariable("KAVRO_BINARY_DIR") + QStringLiteral("/kavro");
+    return QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro");
 }
 
 }  // namespace

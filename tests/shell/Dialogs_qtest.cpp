@@ -283,6 +283,33 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringLiteral("次"));
     }
 
+    // The dialogs belong to the window that asks; the kept prompt form
+    // survives that window's end.
+    void dialogsBelongToTheAskingWindow()
+    {
+        auto* screen = new QWidget;
+        screen->resize(300, 200);
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QWidget* owner = nullptr;
+        onDialog({"Return"}, [&](QWidget* d) { owner = d->parentWidget(); });
+        Alert("owned");
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
+        QCOMPARE(owner, screen);
+
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        onDialog({"Return"}, [&](QWidget* d) { owner = d->parentWidget(); });
+        QCOMPARE(Request("p", "a"), QStringLiteral("a"));
+        QCOMPARE(owner, screen);
+
+        delete screen;
+        onDialog({"type:b", "Return"});
+        QCOMPARE(Request("p", "a"), QStringLiteral("b"));
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
+    }
+
     void alert_data()
     {
         QTest::addColumn<QStringList>("steps");

@@ -1,0 +1,162 @@
+#include "output/LibreOffice.h"
+
+#include "output/OutputError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <csignal>
+#include <unistd.h>
+
+namespace kavro {
+
+namespace {
+
+QString programDir()
+{
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+QString sofficePath()
+{
+    QString p = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (p.isEmpty()) p = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    return p;
+}
+
+// Runs a program in a process group of its own, so that a timeout can end
+// everything it started (soffice hands the work to soffice.bin, which
+// outlives a kill of the first process alone).
+struct RunResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    QString errors;
+};
+
+RunResult runGrouped(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs)
+{
+    RunResult res;
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start();
+    if (!p.waitForStarted(30000)) return res;
+    res.started = true;
+    const qint64 pid = p.processId();
+    if (!p.waitForFinished(timeoutMs)) {
+        res.timedOut = true;
+        if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
+        p.waitForFinished(10000);
+    }
+    res.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    res.errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return res;
+}
+
+}  // namespace
+
+QString KavroDataFile(const QString& relative)
+{
+    QStringList roots;
+    QDir d(programDir());
+    for (int i = 0; i < 4; ++i) {
+        roots << d.absolutePath();
+        if (!d.cdUp()) break;
+    }
+    for (const char* var : {"KAVRO_BINARY_DIR", "KAVRO_SOURCE_DIR"}) {
+        const QString v = qEnvironmentVariable(var);
+        if (!v.isEmpty()) roots << v;
+    }
+    roots << QDir::currentPath();
+    for (const QString& r : roots) {
+        const QString f = QDir(r).filePath(QStringLiteral("data/") + relative);
+        if (QFileInfo::exists(f)) return f;
+    }
+    return {};
+}
+
+bool LibreOfficeAvailable() { return !sofficePath().isEmpty(); }
+
+QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs)
+{
+    if (workbooks.isEmpty()) return {};
+    const QString soffice = sofficePath();
+    if (soffice.isEmpty()) throw OutputError(QStringLiteral("LibreOffice が見つかりません"));
+
+    QStringList pdfs, inputs;
+    QSet<QString> names;
+    for (const QString& w : workbooks) {
+        const QFileInfo fi(w);
+        // One output folder: equal base names would overwrite each other.
+        if (names.contains(fi.completeBaseName()))
+            throw OutputError(QStringLiteral("同じ名前のブックは一度に変換できません: %1").arg(fi.fileName()));
+        names.insert(fi.completeBaseName());
+        inputs << fi.absoluteFilePath();
+        pdfs << QDir(outDir).absoluteFilePath(fi.completeBaseName() + QStringLiteral(".pdf"));
+        QFile::remove(pdfs.back());
+    }
+
+    // A profile of this run's own: runs sharing one lose files.
+    QTemporaryDir profile;
+    if (!profile.isValid()) throw OutputError(QStringLiteral("一時フォルダを作れません"));
+    QDir(profile.path()).mkpath(QStringLiteral("user"));
+    const QString xcu = KavroDataFile(QStringLiteral("lo-profile/registrymodifications.xcu"));
+    if (!xcu.isEmpty()) QFile::copy(xcu, profile.filePath(QStringLiteral("user/registrymodifications.xcu")));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), profile.path());
+    // The Windows font names of the templates, on the fonts of this machine.
+    const QString aliases = KavroDataFile(QStringLiteral("fontconfig/65-kavro-ms-ja-aliases.conf"));
+    if (!aliases.isEmpty() && QFileInfo::exists(QStringLiteral("/etc/fonts/fonts.conf"))) {
+        QFile conf(profile.filePath(QStringLiteral("fonts.conf")));
+        if (conf.open(QIODevice::WriteOnly)) {
+            conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+                       "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n  <include ignore_missing=\"yes\">");
+            conf.write(aliases.toHtmlEscaped().toUtf8());
+            conf.write("</include>\n</fontconfig>\n");
+            conf.close();
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+        }
+    }
+
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                     QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                     QDir(outDir).absolutePath()};
+    args << inputs;
+    const RunResult r = runGrouped(soffice, args, env, timeoutMs);
+    if (!r.started) throw OutputError(QStringLiteral("LibreOffice を起動できません"));
+    if (r.timedOut) throw OutputError(QStringLiteral("LibreOffice の変換が時間内に終わりませんでした"));
+    // soffice reports success even when a file failed: the PDFs decide.
+    for (const QString& pdf : pdfs)
+        if (QFileInfo(pdf).size() <= 0)
+            throw OutputError(QStringLiteral("PDF に変換できませんでした (%1): %2").arg(QFileInfo(pdf).fileName(), r.errors));
+    if (r.exitCode != 0) throw OutputError(QStringLiteral("LibreOffice がエラーで終了しました: %1").arg(r.errors));
+    return pdfs;
+}
+
+void JoinPdf(const QStringList& pdfs, const QString& target)
+{
+    QFile::remove(target);
+    if (pdfs.size() == 1) {
+        if (!QFile::copy(pdfs[0], target)) throw OutputError(QStringLiteral("PDF を書けません: %1").arg(target));
+        return;
+    }
+    const QString unite = QStandardPaths::findExecutable(QStringLiteral("pdfunite"));
+    if (unite.isEmpty()) throw OutputError(QStringLiteral("pdfunite が見つかりません"));
+    const RunResult r = runGrouped(unite, QStringList(pdfs) << target, QProcessEnvironment::systemEnvironment(), 120000);
+    if (!r.started || r.timedOut || r.exitCode != 0 || QFileInfo(target).size() <= 0)
+        throw OutputError(QStringLiteral("PDF をまとめられませんでした: %1").arg(r.errors));
+}
+
+}  // namespace kavro

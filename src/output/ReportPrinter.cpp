@@ -1,0 +1,78 @@
+#include "output/ReportPrinter.h"
+
+#include "output/OutputError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <memory>
+#include <poppler-qt6.h>
+
+namespace kavro {
+
+QPrinter& ReportPrinter()
+{
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setFullPage(true);
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *printer;
+}
+
+bool ChooseReportPrinter(QWidget* parent)
+{
+    QPrintDialog dlg(&ReportPrinter(), parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+QString PdfFileFor(const QString& title)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty()) dir = QDir::homePath();
+    QDir().mkpath(dir);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    return QDir(dir).filePath(title + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
+}
+
+void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        QString target = printer.outputFileName();
+        if (target.isEmpty()) target = PdfFileFor(title);
+        QFile::remove(target);
+        if (!QFile::copy(pdf, target)) throw OutputError(QStringLiteral("PDF を書けません: %1").arg(target));
+        return;
+    }
+
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
+    if (!doc || doc->isLocked()) throw OutputError(QStringLiteral("PDF を読めません: %1").arg(pdf));
+    doc->setRenderHint(Poppler::Document::Antialiasing);
+    doc->setRenderHint(Poppler::Document::TextAntialiasing);
+    printer.setDocName(title);
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) throw OutputError(QStringLiteral("プリンタを開けません"));
+    const double dpi = std::min(300, printer.resolution());
+    for (int i = 0; i < doc->numPages(); ++i) {
+        std::unique_ptr<Poppler::Page> page = doc->page(i);
+        if (!page) continue;
+        if (i > 0) printer.newPage();
+        const QImage img = page->renderToImage(dpi, dpi);
+        const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+        // The sheet's own margins are in the PDF: it fills the paper.
+        QSize size = img.size().scaled(paper.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(QPoint(0, 0), size), img);
+    }
+    painter.end();
+}
+
+}  // namespace kavro

@@ -1,0 +1,113 @@
+// A real run: the customer list template from the template tool, filled
+// over two pages, turned into one PDF by one LibreOffice run.
+#include "SheetFixture.h"
+
+#include "output/EX.h"
+#include "output/LibreOffice.h"
+#include "output/OutputError.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace kavro;
+
+namespace {
+
+class CustomerListScreen : public ReportScreen {
+public:
+    void ClrDetail() override { XlsSetCell(QStringLiteral("A4:G61"), QString()); }
+    void PrintOutHead(std::int16_t) override {}
+    void PrintOutDetail(Recordset& rs, std::int16_t row) override
+    {
+        const QString r = QString::number(row);
+        XlsSetCell(QStringLiteral("A") + r, rs.value(QStringLiteral("Code")).toString());
+        XlsSetCell(QStringLiteral("B") + r, QStringLiteral("ﾔﾏﾀﾞｼｮｳﾃﾝ"));
+        XlsSetCell(QStringLiteral("C") + r, rs.value(QStringLiteral("Namae")).toString());
+        XlsSetCell(QStringLiteral("D") + r, QStringLiteral("321-0%1").arg(row, 3, 10, QLatin1Char('0')));
+        XlsSetCell(QStringLiteral("E") + r, QStringLiteral("栃木県宇都宮市本町%1丁目2番3号").arg(row));
+        XlsSetCell(QStringLiteral("F") + r, QStringLiteral("9900-%1").arg(row, 3, 10, QLatin1Char('0')));
+        XlsSetCell(QStringLiteral("G") + r, rs.value(QStringLiteral("Koza")).toString());
+    }
+    void PrintOutDetailGokei(std::int16_t, std::int16_t, std::int16_t) override {}
+};
+
+// Converts each job as the desktop output does, but keeps the PDF.
+class PdfOutput : public PageOutput {
+public:
+    explicit PdfOutput(QString dir) : dir_(std::move(dir)) { old_ = SetPageOutput(this); }
+    ~PdfOutput() override { SetPageOutput(old_); }
+    void output(const QStringList& pages, bool, const QString&) override { pdf = JobToPdf(pages, dir_); }
+    QString pdf;
+
+private:
+    QString dir_;
+    PageOutput* old_ = nullptr;
+};
+
+QString pdfText(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(ReportPdf, CustomerListOverTwoPages)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    kavro::test::TemplateFolder folder;
+    // The template tool sits in the build folder, one above the tests.
+    const QString tool = QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro-templates");
+    ASSERT_EQ(QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}), 0) << qPrintable(tool);
+    const QString tpl = folder.prt(QStringLiteral("取引先一覧"));
+    const QByteArray before = kavro::test::FileSha1(tpl);
+
+    MemoryRecordset rs({QStringLiteral("Code"), QStringLiteral("Namae"), QStringLiteral("Koza")});
+    for (int i = 1; i <= 60; ++i)
+        rs.addRow({Value(1000 + i), QStringLiteral("山田商店%1号").arg(i), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))});
+    PdfOutput out(folder.path());
+    CustomerListScreen screen;
+    ASSERT_TRUE(RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs));
+    ASSERT_FALSE(out.pdf.isEmpty());
+
+    const QString p1 = pdfText(out.pdf, 1), p2 = pdfText(out.pdf, 2);
+    EXPECT_TRUE(pdfText(out.pdf, 3).isEmpty());
+    QString squeezed = p1;
+    squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(squeezed.contains(QStringLiteral("取引先一覧"))) << qPrintable(p1);
+    EXPECT_TRUE(squeezed.contains(QStringLiteral("コードフリガナ取引先名"))) << qPrintable(p1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("山田商店1号")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("山田商店57号")));
+    EXPECT_TRUE(p1.contains(QStringLiteral("0000057")));  // the account column is text: zeros kept
+    EXPECT_FALSE(p1.contains(QStringLiteral("山田商店58号")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("1058")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("山田商店60号"))) << qPrintable(p2);
+    EXPECT_FALSE(p2.contains(QStringLiteral("山田商店57号")));  // cleared before page 2
+    EXPECT_EQ(kavro::test::FileSha1(tpl), before);
+
+    const QString keep = qEnvironmentVariable("KAVRO_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(out.pdf, keep);
+    }
+}
+
+TEST(ReportPdf, AFailedConversionIsAnError)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.xlsx"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK not really");
+    f.close();
+    // soffice itself exits 0 here; the missing PDF decides.
+    EXPECT_THROW(ConvertToPdf({junk}, dir.path()), OutputError);
+    EXPECT_THROW(ConvertToPdf({dir.filePath(QStringLiteral("a/x.xlsx")), dir.filePath(QStringLiteral("b/x.xlsx"))}, dir.path()),
+                 OutputError);
+}

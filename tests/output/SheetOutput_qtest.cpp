@@ -1,0 +1,82 @@
+// The desktop side of the spreadsheet output: printing a job to a PDF file
+// through the report printer, the preview window, and reading a grid.
+#include "output/EX.h"
+#include "output/LibreOffice.h"
+#include "output/PageOutput.h"
+#include "output/ReportPrinter.h"
+#include "output/SheetPreview.h"
+#include "shell/ExcelExport.h"
+#include "shell/SharedState.h"
+
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <poppler-qt6.h>
+#include <xlsxwriter.h>
+
+using namespace kavro;
+
+class SheetOutputTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void printJobToPdfFileAndPreview()
+    {
+        if (!LibreOfficeAvailable()) QSKIP("soffice is not installed");
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir(dir.path()).mkpath(QStringLiteral("Prt"));
+        QDir::setCurrent(dir.path());
+        lxw_workbook* wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
+        workbook_add_worksheet(wb, "Sheet1");
+        workbook_close(wb);
+
+        QPrinter& printer = ReportPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+        PreviewMode = false;
+        XlsOpen(QStringLiteral("請求書"));
+        XlsSetCell(QStringLiteral("B2"), QStringLiteral("一枚目の請求書"));
+        XlsPrint();
+        XlsSetCell(QStringLiteral("B2"), QStringLiteral("二枚目の請求書"));
+        XlsPrint();
+        XlsClose();
+        QDir::setCurrent(old);
+
+        std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(dir.filePath(QStringLiteral("out.pdf")));
+        QVERIFY(doc);
+        QCOMPARE(doc->numPages(), 2);
+        QVERIFY(doc->page(1)->text(QRectF()).contains(QStringLiteral("二枚目の請求書")));
+
+        SheetPreview preview(dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("請求書"));
+        QCOMPARE(preview.pageCount(), 2);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const QString shot = qEnvironmentVariable("KAVRO_SHOT");
+        if (!shot.isEmpty()) preview.grab().save(shot);
+    }
+
+    void gridContentsFollowTheTable()
+    {
+        QTableWidget t(2, 3);
+        t.setHorizontalHeaderLabels({QStringLiteral("コード"), QStringLiteral("隠し"), QStringLiteral("金額")});
+        t.setColumnHidden(1, true);
+        for (int r = 0; r < 2; ++r) {
+            t.setItem(r, 0, new QTableWidgetItem(QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0'))));
+            auto* amount = new QTableWidgetItem(QStringLiteral("1,000"));
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t.setItem(r, 2, amount);
+        }
+        const ExportGrid g = GridContents(t);
+        QCOMPARE(int(g.rows.size()), 3);
+        QCOMPARE(g.rows[0][0], QStringLiteral("コード"));
+        QCOMPARE(g.rows[2][0], QStringLiteral("0002"));
+        QCOMPARE(g.columns[1].widthTwips, 0);
+        QVERIFY(g.columns[0].widthTwips > 10);
+        QVERIFY(!g.columns[0].numeric);
+        QVERIFY(g.columns[2].numeric);
+    }
+};
+
+QTEST_MAIN(SheetOutputTest)
+#include "SheetOutput_qtest.moc"

@@ -1,0 +1,247 @@
+#include "shell/Backup.h"
+
+#include "platform/Clock.h"
+#include "platform/DrivePath.h"
+#include "platform/InstallSettings.h"
+#include "shell/dbAccess.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kavro;
+
+namespace {
+
+// Answers the prompts from a script and records what was shown.
+class FakeDialogs : public DialogProvider {
+public:
+    QString requestAnswer;
+    bool confirmAnswer = true;
+    QStringList alerts, confirms, prompts, defaults;
+
+    void alert(const QString& msg) override { alerts << msg; }
+    bool confirm(const QString& msg, const QString& opt1, const QString& opt2) override
+    {
+        confirms << msg + u'|' + opt1 + u'|' + opt2;
+        return confirmAnswer;
+    }
+    bool gyakuConfirm(const QString&, const QString&, const QString&) override { return false; }
+    QString request(const QString& prompt, const QString& def, bool) override
+    {
+        prompts << prompt;
+        defaults << def;
+        return requestAnswer;
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& b)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+// A database folder and a drive C of its own.
+class BackupTest : public ::testing::Test {
+protected:
+    kavro::test::TempDatabase t;
+    QTemporaryDir drives;
+    InstallSettings settings;
+    FakeDialogs dialogs;
+
+    void SetUp() override
+    {
+        QDir(drives.path()).mkpath(QStringLiteral("C"));
+        QDir(drives.path()).mkpath(QStringLiteral("D"));
+        settings.setValue(QStringLiteral("Drive.C"), drives.filePath(QStringLiteral("C")));
+        settings.setValue(QStringLiteral("Drive.D"), drives.filePath(QStringLiteral("D")) + u'/');
+    }
+    ExitBackup exitOn(QDate day)
+    {
+        FixedToday today(day);
+        return BackupOnExit(t.dir(), settings, [this] { t.db().close(); }, dialogs);
+    }
+    QString dbFile() const { return t.path(); }
+};
+
+const QDate Tuesday(2011, 3, 22);
+
+}  // namespace
+
+TEST_F(BackupTest, ExitOnATuesdayCopiesToKavro3)
+{
+    bool closedFirst = false;
+    const QString target = drives.filePath(QStringLiteral("C/Backup/Kavro3.MDB"));
+    FixedToday today(Tuesday);
+    const ExitBackup r = BackupOnExit(
+        t.dir(), settings,
+        [&] {
+            closedFirst = !QFile::exists(target);
+            t.db().close();
+        },
+        dialogs);
+    EXPECT_EQ(r, ExitBackup::Copied);
+    EXPECT_TRUE(closedFirst);
+    EXPECT_FALSE(t.db().isOpen());
+    EXPECT_EQ(readAll(target), readAll(dbFile()));
+    ASSERT_EQ(dialogs.alerts.size(), 1);
+    EXPECT_EQ(dialogs.alerts[0], "c:\\Backup\\へバックアップコピーしました。");
+    // The copy opens as the database it was taken from.
+    Database copy;
+    copy.open(target, kavro::test::TestKey());
+    EXPECT_TRUE(copy.hasTable(QStringLiteral("Deal")));
+}
+
+TEST_F(BackupTest, TheSameWeekdayAWeekLaterReplacesTheCopy)
+{
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    t.db().open(dbFile(), kavro::test::TestKey());
+    t.db().exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (1, 'later')"));
+    ASSERT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::Copied);
+    const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kavro3.MDB")});
+    EXPECT_EQ(readAll(folder.filePath(QStringLiteral("Kavro3.MDB"))), readAll(dbFile()));
+    EXPECT_EQ(dialogs.alerts.size(), 2);
+    // Another weekday writes its own file.
+    ASSERT_EQ(exitOn(QDate(2011, 3, 26)), ExitBackup::Copied);
+    EXPECT_TRUE(folder.exists(QStringLiteral("Kavro7.MDB")));
+}
+
+TEST_F(BackupTest, AFolderEndingWithABackslashGetsNoSecond)
+{
+    ASSERT_TRUE(WriteBackupFolder(t.dir(), QStringLiteral("d:\\Bk\\")));
+    ASSERT_EQ(exitOn(QDate(2011, 3, 20)), ExitBackup::Copied);
+    EXPECT_EQ(dialogs.alerts.value(0), "d:\\Bk\\へバックアップコピーしました。");
+    EXPECT_TRUE(QFile::exists(drives.filePath(QStringLiteral("D/Bk/Kavro1.MDB"))));
+}
+
+TEST_F(BackupTest, APlainPathOfThisMachineIsUsedAsItIs)
+{
+    QTemporaryDir other;
+    const QString folder = other.filePath(QStringLiteral("bk"));
+    ASSERT_TRUE(WriteBackupFolder(t.dir(), folder));
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    EXPECT_EQ(dialogs.alerts.value(0), folder + "/へバックアップコピーしました。");
+    EXPECT_TRUE(QFile::exists(folder + "/Kavro3.MDB"));
+}
+
+TEST_F(BackupTest, TheDefaultFolderWorksOnAFreshDrive)
+{
+    // A drive's folder that does not exist yet is made, as a drive root always exists.
+    settings.setValue(QStringLiteral("Drive.C"), drives.filePath(QStringLiteral("fresh/C")));
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    EXPECT_TRUE(QFile::exists(drives.filePath(QStringLiteral("fresh/C/Backup/Kavro3.MDB"))));
+}
+
+TEST_F(BackupTest, AMissingParentEndsSilentlyWithoutAFile)
+{
+    ASSERT_TRUE(WriteBackupFolder(t.dir(), QStringLiteral("c:\\NoSuch\\Backup")));
+    EXPECT_EQ(exitOn(Tuesday), ExitBackup::EndSilently);
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
+    EXPECT_FALSE(QDir(drives.filePath(QStringLiteral("C/NoSuch"))).exists());
+    EXPECT_TRUE(QDir(drives.filePath(QStringLiteral("C"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QFile::exists(dbFile()));
+}
+
+TEST_F(BackupTest, AFailedCopyLeavesTheGoodOneInPlace)
+{
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    const QString target = drives.filePath(QStringLiteral("C/Backup/Kavro3.MDB"));
+    const QByteArray good = readAll(target);
+    ASSERT_TRUE(QFile::rename(dbFile(), dbFile() + ".moved"));  // the source cannot be read
+    EXPECT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::EndSilently);
+    EXPECT_EQ(readAll(target), good);
+    EXPECT_EQ(QDir(drives.filePath(QStringLiteral("C/Backup"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(dialogs.alerts.size(), 1);
+}
+
+TEST_F(BackupTest, SetBackupPathWritesTheConfirmedFolder)
+{
+    // No file: the default is offered; Enter without change, then "はい".
+    dialogs.requestAnswer = QStringLiteral("c:\\Backup");
+    SetBackupPath(t.dir(), dialogs);
+    EXPECT_EQ(dialogs.prompts.value(0), "バックアップの場所。");
+    EXPECT_EQ(dialogs.defaults.value(0), "c:\\Backup");
+    EXPECT_EQ(dialogs.confirms.value(0), "c:\\Backupで更新します。|はい|いいえ");
+    EXPECT_EQ(readAll(QDir(t.dir()).filePath("BKPath")), "c:\\Backup\r\n");
+
+    // "いいえ": nothing is written.
+    dialogs.requestAnswer = QStringLiteral("d:\\Other");
+    dialogs.confirmAnswer = false;
+    SetBackupPath(t.dir(), dialogs);
+    EXPECT_EQ(ReadBackupFolder(t.dir()), "c:\\Backup");
+
+    // A folder with a comma is written whole and read back up to the comma.
+    dialogs.requestAnswer = QStringLiteral("d:\\a,b");
+    dialogs.confirmAnswer = true;
+    SetBackupPath(t.dir(), dialogs);
+    EXPECT_EQ(readAll(QDir(t.dir()).filePath("BKPath")), "d:\\a,b\r\n");
+    EXPECT_EQ(ReadBackupFolder(t.dir()), "d:\\a");
+
+    // A Japanese folder is written in Shift-JIS, as the old program wrote it.
+    dialogs.requestAnswer = QStringLiteral("d:\\控え");
+    SetBackupPath(t.dir(), dialogs);
+    EXPECT_EQ(readAll(QDir(t.dir()).filePath("BKPath")), QByteArray("d:\\\x8d\x54\x82\xa6\r\n"));
+    EXPECT_EQ(ReadBackupFolder(t.dir()), "d:\\控え");
+}
+
+TEST_F(BackupTest, AnEmptyAnswerKeepsTheOldFolderTrimmed)
+{
+    writeAll(QDir(t.dir()).filePath("BKPath"), "\"  d:\\Keep  \"\r\n");
+    dialogs.requestAnswer = QString();
+    SetBackupPath(t.dir(), dialogs);
+    EXPECT_EQ(dialogs.defaults.value(0), "  d:\\Keep  ");
+    EXPECT_EQ(dialogs.confirms.value(0), "d:\\Keepで更新します。|はい|いいえ");
+    EXPECT_EQ(ReadBackupFolder(t.dir()), "d:\\Keep");
+}
+
+TEST(BackupPathFileTest, ReadingTheFirstField)
+{
+    EXPECT_EQ(FirstField(QStringLiteral("c:\\Backup\r\n")), "c:\\Backup");
+    EXPECT_EQ(FirstField(QStringLiteral("\r\n  c:\\Backup  \r\n")), "c:\\Backup");
+    EXPECT_EQ(FirstField(QStringLiteral("c:\\a,b\r\n")), "c:\\a");
+    EXPECT_EQ(FirstField(QStringLiteral("\"c:\\a,b\"\r\n")), "c:\\a,b");
+    EXPECT_EQ(FirstField(QStringLiteral("")), "");
+
+    QTemporaryDir dir;
+    EXPECT_EQ(ReadBackupFolder(dir.path()), "c:\\Backup");
+    writeAll(dir.filePath("BKPath"), "");
+    EXPECT_EQ(ReadBackupFolder(dir.path()), "c:\\Backup");  // an empty file names no folder
+    QFile::remove(dir.filePath("BKPath"));
+    writeAll(dir.filePath("bkpath"), "e:\\x\r\n");  // the name is found without regard to case
+    EXPECT_EQ(ReadBackupFolder(dir.path()), "e:\\x");
+    ASSERT_TRUE(WriteBackupFolder(dir.path(), QStringLiteral("e:\\y")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bkpath")});
+    EXPECT_EQ(ReadBackupFolder(dir.path()), "e:\\y");
+}
+
+TEST(DrivePathTest, DriveLettersMapThroughTheDriveTable)
+{
+    InstallSettings s;
+    s.setValue(QStringLiteral("Drive.C"), QStringLiteral("/srv/kavro/c/"));
+    struct Case {
+        const char* typed;
+        QString local;
+    };
+    const Case cases[] = {
+        {"c:\\Backup", "/srv/kavro/c/Backup"},
+        {"C:\\Backup\\", "/srv/kavro/c/Backup/"},
+        {"c:/Backup/x", "/srv/kavro/c/Backup/x"},
+        {"c:Backup", "/srv/kavro/c/Backup"},
+        {"c:", "/srv/kavro/c"},
+        {"e:\\FD", QDir::homePath() + "/Kavro/E/FD"},  // no entry: a folder under the home folder
+        {"/var/backup", "/var/backup"},
+        {"Backup\\daily", "Backup/daily"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalPath(s, QString::fromUtf8(c.typed)), c.local) << c.typed;
+    EXPECT_EQ(DriveFolder(InstallSettings(), u'c'), QDir::homePath() + "/Kavro/C");
+}

@@ -1,0 +1,89 @@
+#include "output/Workbook.h"
+#include "shell/ExcelExport.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kavro;
+
+namespace {
+
+ExportGrid sample()
+{
+    ExportGrid g;
+    // code (text), a hidden column, name, amount (right), date (right)
+    g.columns = {{900, false}, {0, true}, {10, false}, {2400, false}, {1200, true}, {1200, true}};
+    g.rows = {
+        {"コード", "隠し", "狭い", "名前", "金額", "日付"},
+        {"0012", "x", "y", "山田太郎", "1,234", "2024/05/06"},
+        {"0100", "x", "y", "ｽｽﾞｷ", "-5", "R06/05/06"},
+        {"", "x", "y", "", "", "abc"},
+    };
+    return g;
+}
+
+}  // namespace
+
+TEST(GridExport, TheSheetHoldsTheHeadingBlockAndTheVisibleColumns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("e.xlsx"));
+    ASSERT_TRUE(WriteGridWorkbook(path, QStringLiteral("ガス料金表"), QStringLiteral("パターン : 1"), QStringLiteral("条件2"),
+                                  sample(), QDate(2024, 5, 6)));
+    Workbook wb(path);
+    EXPECT_EQ(wb.cellText(QStringLiteral("A1")), QStringLiteral("作成日 : 2024/05/06"));
+    EXPECT_EQ(wb.cellText(QStringLiteral("B2")), QStringLiteral("ガス料金表"));  // 4 columns: over the second
+    EXPECT_EQ(wb.cellText(QStringLiteral("A4")), QStringLiteral("パターン : 1     条件2"));
+
+    struct Cell { const char* addr; const char* text; bool number; };
+    const Cell cells[] = {
+        {"A6", "コード", false}, {"B6", "名前", false}, {"C6", "金額", false}, {"D6", "日付", false},
+        {"A7", "0012", false},   // a code stays text
+        {"B7", "山田太郎", false},
+        {"C7", "1234", true},    // the right-aligned amount becomes a number
+        {"D7", "45418", true},   // 2024/05/06 as a date value
+        {"A8", "0100", false}, {"B8", "ｽｽﾞｷ", false}, {"C8", "-5", true},
+        {"D8", "R06/05/06", false},  // era-year dates stay text
+        {"A9", "", false}, {"C9", "", false}, {"D9", "abc", false},
+        {"E6", "", false},       // no gap columns: the hidden and narrow ones are left out
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(wb.cellText(QString::fromUtf8(c.addr)), QString::fromUtf8(c.text)) << c.addr;
+        EXPECT_EQ(wb.cellIsNumber(QString::fromUtf8(c.addr)), c.number) << c.addr;
+    }
+}
+
+TEST(GridExport, TitlePlacementAndEmptyGrids)
+{
+    QTemporaryDir dir;
+    ExportGrid one;
+    one.columns = {{900, false}};
+    one.rows = {{"見出し"}, {"1"}};
+    const QString p1 = dir.filePath(QStringLiteral("one.xlsx"));
+    ASSERT_TRUE(WriteGridWorkbook(p1, QStringLiteral("題"), QString(), QString(), one, QDate(2024, 1, 2)));
+    Workbook w1(p1);
+    for (const char* a : {"A2", "B2"}) EXPECT_EQ(w1.cellText(QString::fromUtf8(a)), QString()) << a;
+    EXPECT_EQ(w1.cellText(QStringLiteral("A7")), QStringLiteral("1"));
+
+    ExportGrid three = one;
+    three.columns = {{900, false}, {900, false}, {900, false}};
+    const QString p3 = dir.filePath(QStringLiteral("three.xlsx"));
+    ASSERT_TRUE(WriteGridWorkbook(p3, QStringLiteral("題"), QString(), QString(), three, QDate(2024, 1, 2)));
+    EXPECT_EQ(Workbook(p3).cellText(QStringLiteral("A2")), QStringLiteral("題"));
+
+    ExportGrid none;
+    none.columns = one.columns;
+    const QString p0 = dir.filePath(QStringLiteral("none.xlsx"));
+    EXPECT_FALSE(WriteGridWorkbook(p0, QStringLiteral("題"), QString(), QString(), none, QDate(2024, 1, 2)));
+    EXPECT_FALSE(QFile::exists(p0));
+}
+
+TEST(GridExport, CellAddressesAndTimeStamp)
+{
+    EXPECT_EQ(XlsCell(QStringLiteral("C"), 5, 0, 0), QStringLiteral("C5"));
+    EXPECT_EQ(XlsCell(QStringLiteral("Z"), 1, 1, 0), QStringLiteral("AA1"));
+    EXPECT_EQ(XlsCell(QStringLiteral("AB"), 3, 2, 1), QStringLiteral("AD4"));
+    EXPECT_EQ(XlsCell(QStringLiteral("ZY"), 9, 1, 0), QStringLiteral("ZZ9"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^20\\d{12}$")).match(TimeStamp()).hasMatch());
+}

@@ -175,7 +175,9 @@ void main_menu::mousePressEvent(QMouseEvent* e)
 {
     const auto mods = e->modifiers();
     const bool all = (mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier) && (mods & Qt::AltModifier);
-    if (all && hiddenEditor_) openScreen(hiddenEditor_, hiddenEditorInstance_);
+    // Only the background counts: a press on a heading is not the gesture.
+    const bool background = childAt(e->position().toPoint()) == nullptr;
+    if (all && background && hiddenEditor_) openScreen(hiddenEditor_, hiddenEditorInstance_);
     QWidget::mousePressEvent(e);
 }
 

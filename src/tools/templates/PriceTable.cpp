@@ -65,7 +65,7 @@ void WritePriceTable(TemplateBook& b)
     price.numFormat = "#,##0;-#,##0;";
     price.edges = Left | Right;
     for (int r = firstDetail; r <= lastDetail; ++r) {
-        b.rowHeight(r, 24);
+        b.rowHeight(r, 30);
         rowHead.edges = AllEdges;
         b.blank(r, 1, rowHead);
         for (int c = 2; c <= 11; ++c) {

@@ -28,6 +28,7 @@ void Show(QWidget& w)
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 // Typed Japanese arrives as an input method commit.

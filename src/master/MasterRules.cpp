@@ -40,7 +40,7 @@ void MasterRules::ClrScreen()
 {
     for (QString& t : box) t.clear();
     box[0] = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
-    focusBox = 0;
+    focusBox = clearFocusesCode ? 0 : -1;
 }
 
 bool MasterRules::DispRec()
@@ -89,6 +89,13 @@ void MasterRules::Delete()
     ClrScreen();
 }
 
+bool MasterRules::acceptCode(std::int32_t code)
+{
+    if (code != 0) return true;
+    Alert(QStringLiteral("コード番号は不正です。"));
+    return false;
+}
+
 bool MasterRules::SaveRec()
 {
     codeRefused_ = false;
@@ -97,8 +104,7 @@ bool MasterRules::SaveRec()
         codeRefused_ = true;
         return false;
     }
-    if (*code == 0) {
-        Alert(QStringLiteral("コード番号は不正です。"));
+    if (!acceptCode(*code)) {
         focusBox = 0;
         return false;
     }
@@ -130,6 +136,7 @@ void MasterRules::Save()
     // user can mend it; any other refusal clears, as a save always did.
     if (codeRefused_) return;
     ClrScreen();
+    focusBox = 0;
 }
 
 }  // namespace kavro

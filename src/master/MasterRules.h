@@ -60,6 +60,16 @@ public:
     static QString BadCodeMessage();
 
 protected:
+    // A screen that keeps several tables of one layout names the table it
+    // works on now (a name from its own code).
+    void setTable(QString table) { table_ = std::move(table); }
+    // Whether ClrScreen wants the code box focused; a screen whose clear
+    // leaves the focus on the pressed button sets it false (saving still
+    // ends in the code box).
+    bool clearFocusesCode = true;
+    // The save check of a whole-number code; the default refuses 0 only.
+    // On a refusal it shows its message and returns false.
+    virtual bool acceptCode(std::int32_t code);
     using Columns = std::vector<std::pair<QString, Value>>;
     // Fills box(1) .. from the record's row ("SELECT * FROM table").
     virtual void showRecord(const Statement& row) = 0;

@@ -24,7 +24,7 @@ constexpr int kBoxHeight = 360;
 }  // namespace
 
 MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayout& layout, QWidget* parent)
-    : QWidget(parent), rules_(std::move(rules)), lookupTable_(layout.lookupTable)
+    : QWidget(parent), rules_(std::move(rules)), lookupTable_(layout.lookupTable), lookupOption_(layout.lookupOption)
 {
     setWindowTitle(layout.title);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -51,6 +51,7 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     f6_ = new LookupImage(this, 0);
     f6_->move(Px(codeRight + 90), Px(kTop) + 2);
     cmdLeft_ = new QPushButton(QStringLiteral("←"), this);
+    cmdLeft_->setVisible(layout.stepButtons);
     cmdLeft_->setObjectName(QStringLiteral("cmdLeft"));
     cmdLeft_->setGeometry(TwipsRect(codeRight + 420, kTop - 15, 450, 390));
     setTabIndex(cmdLeft_, 11);
@@ -58,6 +59,7 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     cmdRight_->setObjectName(QStringLiteral("cmdRight"));
     cmdRight_->setGeometry(TwipsRect(codeRight + 870, kTop - 15, 450, 390));
     setTabIndex(cmdRight_, 12);
+    cmdRight_->setVisible(layout.stepButtons);
 
     // "画面クリア", "削除", "保存" from left to right under the boxes.
     const int buttonTop = kTop + static_cast<int>(layout.boxes.size()) * kRowStep + 180;
@@ -70,7 +72,7 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
         setTabIndex(btn_[i], tabs[i]);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
-    widest = std::max({widest, codeRight + 1320, kBoxLeft + 3 * 1560});
+    widest = std::max({widest, codeRight + (layout.stepButtons ? 1320 : 420), kBoxLeft + 3 * 1560});
     setFixedSize(Px(widest + 360), Px(buttonTop + 450 + 360));
 
     keys_ = new EntryKeys(this);
@@ -134,7 +136,7 @@ void MasterScreen::cmdRight_Click()
 void MasterScreen::F6_Click(int)
 {
     Help_frm& list = Help_frm::Get(rules_->db());
-    list.init(lookupTable_, QStringLiteral("ALL"));
+    list.init(lookupTable_, lookupOption_);
     RunLookup(list, ebox_[0]);
 }
 

@@ -40,6 +40,8 @@ struct MasterLayout {
     QString lookupTable;          // the general list's table for F6(0)
     std::vector<MasterBox> boxes; // tab positions 0, 1, ... in this order
     int tabSave, tabClear, tabDelete;
+    bool stepButtons = true;                     // "←" and "→" beside the code box
+    QString lookupOption = QStringLiteral("ALL"); // the second argument of the list's init
 };
 
 class MasterScreen : public QWidget, public Screen {
@@ -71,10 +73,15 @@ protected:
     // The boxes into the rules and back, with the focus the rules ask for.
     void toRules();
     void fromRules();
+    // For a screen's own Enter actions beyond the code box.
+    EntryKeys& keys() const { return *keys_; }
+    // A screen that keeps several tables names the one its lookup lists.
+    void setLookupTable(const QString& table) { lookupTable_ = table; }
 
 private:
     std::unique_ptr<MasterRules> rules_;
     QString lookupTable_;
+    QString lookupOption_;
     std::vector<TextBox*> ebox_;
     QPushButton* btn_[3] = {};
     QPushButton* cmdLeft_ = nullptr;

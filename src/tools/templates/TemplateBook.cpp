@@ -112,6 +112,7 @@ const std::vector<TemplateDef>& AllTemplates()
 {
     static const std::vector<TemplateDef> all{
         {QStringLiteral("取引先一覧"), WriteCustomerList},
+        {QStringLiteral("価格表"), WritePriceTable},
     };
     return all;
 }

@@ -66,5 +66,6 @@ struct TemplateDef {
 const std::vector<TemplateDef>& AllTemplates();
 
 void WriteCustomerList(TemplateBook& b);
+void WritePriceTable(TemplateBook& b);
 
 }  // namespace kavro::templates

@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
 #include "master/Keihoki_frm.h"
+#include "master/MstDeal_frm.h"
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
+#include "master/TorZan_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -17,6 +19,8 @@ void RegisterScreens(main_menu& menu)
 {
     menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
     menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
+    menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
+    menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });

@@ -84,7 +84,9 @@ void MasterRules::Delete()
 {
     const auto code = checkedCode();
     if (!code) return;
+    if (!deleteWanted(*code)) return;
     if (!Confirm(deleteQuestion_, QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
+    if (!deleteAllowed(*code)) return;
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE Code=?").arg(table_), {*code});
     ClrScreen();
 }

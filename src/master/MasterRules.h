@@ -33,7 +33,8 @@ public:
     int focusBox = -1;
 
     // Empties every box, proposes GetNextCode in box 0 and wants it focused.
-    void ClrScreen();
+    // A screen with defaults for a new record adds them after the base.
+    virtual void ClrScreen();
     // Loads the record of the code in box 0: the other boxes show it, or the
     // screen is cleared for a new record under the typed code (kept as
     // typed). False when the code was refused (message shown, nothing
@@ -68,6 +69,11 @@ protected:
     virtual bool checkRecord() { return true; }
     // The columns other than Code and their values from the boxes.
     virtual Columns recordColumns() const = 0;
+    // Whether "削除" asks at all for this code (false: nothing happens).
+    virtual bool deleteWanted(std::int32_t /*code*/) const { return true; }
+    // The checks after the question: on a refusal it shows its message and
+    // returns false, and the screen stays as it was.
+    virtual bool deleteAllowed(std::int32_t /*code*/) { return true; }
 
 private:
     void step(bool next);

@@ -33,6 +33,7 @@ struct MasterBox {
     bool alignRight;
     InputMode mode;
     int widthTwips;
+    int tab = -1;  // the box's tab position; -1: its place in the list
 };
 
 struct MasterLayout {
@@ -40,6 +41,7 @@ struct MasterLayout {
     QString lookupTable;          // the general list's table for F6(0)
     std::vector<MasterBox> boxes; // tab positions 0, 1, ... in this order
     int tabSave, tabClear, tabDelete;
+    int tabLeft = 11, tabRight = 12;
 };
 
 class MasterScreen : public QWidget, public Screen {
@@ -56,6 +58,8 @@ public:
     QPushButton* cmdLeft() const { return cmdLeft_; }
     QPushButton* cmdRight() const { return cmdRight_; }
     LookupImage* F6(int) const { return f6_; }
+    // The caption left of ebox(i).
+    QLabel* boxLabel(int i) const { return labels_.at(i); }
     MasterRules& rules() const { return *rules_; }
 
     void ClrScreen();
@@ -63,19 +67,24 @@ public:
     bool DispRec();
     void cmdLeft_Click();
     void cmdRight_Click();
-    void F6_Click(int index);
+    // The lookup of the code box: the general list of the layout's table.
+    virtual void F6_Click(int index);
     // 0 "画面クリア", 1 "削除", 2 "保存".
     void Btn_Click(int index);
 
 protected:
-    // The boxes into the rules and back, with the focus the rules ask for.
-    void toRules();
-    void fromRules();
+    // The boxes into the rules and back, with the focus the rules ask for;
+    // a screen with controls beyond the boxes copies them too.
+    virtual void toRules();
+    virtual void fromRules();
+    // The key handling of the form, for a screen's own Enter actions.
+    EntryKeys& keys() const { return *keys_; }
 
 private:
     std::unique_ptr<MasterRules> rules_;
     QString lookupTable_;
     std::vector<TextBox*> ebox_;
+    std::vector<QLabel*> labels_;
     QPushButton* btn_[3] = {};
     QPushButton* cmdLeft_ = nullptr;
     QPushButton* cmdRight_ = nullptr;

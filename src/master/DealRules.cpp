@@ -120,11 +120,13 @@ bool DealRules::checkRecord()
                   .arg(n.isLong ? INT32_MIN : -32768)
                   .arg(n.isLong ? INT32_MAX : 32767));
         focusBox = n.box;
+        keepScreen();
         return false;
     }
     if (!CheckedAmount(box[DiscGaku])) {
         Alert(QStringLiteral("毎月引落額は金額で入れて下さい。"));
         focusBox = DiscGaku;
+        keepScreen();
         return false;
     }
     return true;

@@ -93,10 +93,10 @@ void MasterRules::Delete()
 
 bool MasterRules::SaveRec()
 {
-    codeRefused_ = false;
+    keepScreen_ = false;
     const auto code = checkedCode();
     if (!code) {
-        codeRefused_ = true;
+        keepScreen_ = true;
         return false;
     }
     if (*code == 0) {
@@ -128,9 +128,10 @@ bool MasterRules::SaveRec()
 void MasterRules::Save()
 {
     SaveRec();
-    // A code that is not a whole number keeps the screen as typed, so the
-    // user can mend it; any other refusal clears, as a save always did.
-    if (codeRefused_) return;
+    // A code that is not a whole number (or a refusal that asks for it)
+    // keeps the screen as typed, so the user can mend it; any other refusal
+    // clears, as a save always did.
+    if (keepScreen_) return;
     ClrScreen();
 }
 

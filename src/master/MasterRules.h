@@ -66,7 +66,10 @@ protected:
     virtual void showRecord(const Statement& row) = 0;
     // The checks of the screen beyond the code (box 0 is checked already);
     // on a refusal it shows its message, sets focusBox and returns false.
+    // The screen is cleared after a refusal unless it calls keepScreen().
     virtual bool checkRecord() { return true; }
+    // After the current refusal "保存" keeps what was typed, to be mended.
+    void keepScreen() { keepScreen_ = true; }
     // The columns other than Code and their values from the boxes.
     virtual Columns recordColumns() const = 0;
     // Whether "削除" asks at all for this code (false: nothing happens).
@@ -82,7 +85,7 @@ private:
     Database& db_;
     QString table_;
     QString deleteQuestion_;
-    bool codeRefused_ = false;
+    bool keepScreen_ = false;
 };
 
 // The code table masters' and the area master's text columns: empty text is

@@ -179,7 +179,7 @@ void MstDeal_frm::placeControls()
     Caption(this, QStringLiteral("末締めは 31"), kHint, 285, 2400, 270);
     Caption(this, QStringLiteral("1:集金  2:振込"), kHint, 705, 2400, 270);
     auto* premises = Caption(this, QStringLiteral("0:不明 1:学校等 2:病院等\n3:公会堂等 4:料飲店等 5:その他\n6:共同住宅 7:一般住宅"),
-                             kHint, 1440, 2700, 660);
+                             kHint, 1440, 3200, 660);
     premises->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* post = Caption(this, QStringLiteral("郵便局は2文字目\nから3文字"), 8940, 2960, 1500, 420);
     post->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -195,10 +195,10 @@ void MstDeal_frm::placeControls()
 
     // The etched line between the record and the list part.
     auto* dark = new QFrame(this);
-    dark->setGeometry(TwipsRect(120, 5700, 10260, 15));
+    dark->setGeometry(TwipsRect(120, 5700, 10920, 15));
     dark->setStyleSheet(QStringLiteral("background: #808080"));
     auto* light = new QFrame(this);
-    light->setGeometry(TwipsRect(120, 5715, 10260, 15));
+    light->setGeometry(TwipsRect(120, 5715, 10920, 15));
     light->setStyleSheet(QStringLiteral("background: white"));
 
     Caption(this, QStringLiteral("銀行コード"), kLeftLabel, 6900, 1200, 270);
@@ -210,11 +210,11 @@ void MstDeal_frm::placeControls()
 
     btnPrint_ = new QPushButton(QStringLiteral("印刷"), this);
     btnPrint_->setObjectName(QStringLiteral("Btn_3"));
-    btnPrint_->setGeometry(TwipsRect(8760, 6960, 1380, 420));
+    btnPrint_->setGeometry(TwipsRect(9420, 6960, 1380, 420));
     setTabIndex(btnPrint_, 52);
     connect(btnPrint_, &QPushButton::clicked, this, &MstDeal_frm::PrintList);
 
-    setFixedSize(Px(10500), Px(7800));
+    setFixedSize(Px(11160), Px(7800));
 }
 
 void MstDeal_frm::init()

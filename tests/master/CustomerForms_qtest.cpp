@@ -1,6 +1,7 @@
 // The customer screen and the opening-balance screen through their real
 // forms: the Enter path, the proposals made on entering and leaving boxes,
 // the check boxes, and the in-place amount editing.
+#include "master/LookupForm.h"
 #include "master/LookupImage.h"
 #include "master/MstDeal_frm.h"
 #include "master/TorZan_frm.h"
@@ -154,6 +155,26 @@ private Q_SLOTS:
         QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Deal WHERE Code=2")).toInt(), 0);
         QCOMPARE(form.ebox(B::Code)->text(), QStringLiteral("4"));
         QCOMPARE(form.eSearchBnk()->text(), QString());
+    }
+
+    void customerLookups()
+    {
+        tmp->db().exec(QStringLiteral("INSERT INTO Bnk (Code,BkName,StnName) VALUES (9900,'郵便局',' ')"));
+        MstDeal_frm form(tmp->db());
+        Show(form);
+        form.init();
+        // The list's first row is chosen, as a click on it would.
+        const LookupShow old = SetLookupShow([](LookupForm& list) { list.List_Click(0); });
+        form.F6_Click(3);  // area: its name, then on to the route order with a proposal
+        QCOMPARE(form.ebox(B::Rte)->text(), QStringLiteral("1"));
+        QCOMPARE(form.sRte()->text(), QStringLiteral("北町"));
+        QCOMPARE(QApplication::focusWidget(), form.ebox(B::Haisou));
+        QCOMPARE(form.ebox(B::Haisou)->text(), QStringLiteral("60"));
+        form.ebox(B::Kana)->setFocus();
+        form.F6_Click(4);  // bank: the code only, the focus stays
+        QCOMPARE(form.eSearchBnk()->text(), QStringLiteral("9900"));
+        QCOMPARE(QApplication::focusWidget(), form.ebox(B::Kana));
+        SetLookupShow(old);
     }
 
     void openingBalancesEditing()

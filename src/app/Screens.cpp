@@ -2,8 +2,10 @@
 #include "app/main_menu.h"
 #include "master/GTanka_frm.h"
 #include "master/Keihoki_frm.h"
+#include "master/MstDeal_frm.h"
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
+#include "master/TorZan_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -16,12 +18,16 @@ namespace kavro {
 
 void RegisterScreens(main_menu& menu)
 {
-    menu.setAction(6, [] { ChangePassword(MainDb()); });
-    menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
-    menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
+    // マスター
+    menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
+    menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残
     menu.setScreen(3, [] { return new GTanka_frm; });    // 料金表
     menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
+    menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
+    // その他
+    menu.setAction(6, [] { ChangePassword(MainDb()); });
+    menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
     menu.setScreen(18, [] { return new etc_frm; });
     menu.setHiddenEditor([] { return new SysFunc_frm; });
     // Closing the menu closes the database, copies it into the backup

@@ -1,5 +1,7 @@
 #include "master/AmountText.h"
 
+#include "shell/Utility.h"
+
 namespace kavro {
 
 QString AmountText(Currency v)
@@ -16,6 +18,13 @@ QString AmountText(Currency v)
     if (whole.isEmpty()) whole = QStringLiteral("0");
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
     return sign + whole + (fraction.isEmpty() ? QString() : QStringLiteral(".") + fraction);
+}
+
+std::optional<Currency> CheckedAmount(const QString& typed)
+{
+    // A lone "-" or "." reads 0, as NumVal reads it.
+    if (!Currency::parse(NumText(typed)) && NumVal(typed) != 0) return std::nullopt;
+    return ToCur(typed);
 }
 
 }  // namespace kavro

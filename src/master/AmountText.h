@@ -5,9 +5,16 @@
 #include "platform/Currency.h"
 
 #include <QString>
+#include <optional>
 
 namespace kavro {
 
 QString AmountText(Currency v);
+
+// A typed amount read as ToCur reads it ("1,500" is 1500, a text without
+// digits 0), but refused (nullopt) when the number characters do not make
+// one plain number or the amount lies beyond the currency's range: such a
+// text is never cut or clamped into another amount.
+std::optional<Currency> CheckedAmount(const QString& typed);
 
 }  // namespace kavro

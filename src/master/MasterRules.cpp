@@ -84,7 +84,9 @@ void MasterRules::Delete()
 {
     const auto code = checkedCode();
     if (!code) return;
+    if (!deleteWanted(*code)) return;
     if (!Confirm(deleteQuestion_, QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
+    if (!deleteAllowed(*code)) return;
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE Code=?").arg(table_), {*code});
     ClrScreen();
 }
@@ -98,10 +100,10 @@ bool MasterRules::acceptCode(std::int32_t code)
 
 bool MasterRules::SaveRec()
 {
-    codeRefused_ = false;
+    keepScreen_ = false;
     const auto code = checkedCode();
     if (!code) {
-        codeRefused_ = true;
+        keepScreen_ = true;
         return false;
     }
     if (!acceptCode(*code)) {
@@ -132,9 +134,10 @@ bool MasterRules::SaveRec()
 void MasterRules::Save()
 {
     SaveRec();
-    // A code that is not a whole number keeps the screen as typed, so the
-    // user can mend it; any other refusal clears, as a save always did.
-    if (codeRefused_) return;
+    // A code that is not a whole number (or a refusal that asks for it)
+    // keeps the screen as typed, so the user can mend it; any other refusal
+    // clears, as a save always did.
+    if (keepScreen_) return;
     ClrScreen();
     focusBox = 0;
 }

@@ -33,7 +33,8 @@ public:
     int focusBox = -1;
 
     // Empties every box, proposes GetNextCode in box 0 and wants it focused.
-    void ClrScreen();
+    // A screen with defaults for a new record adds them after the base.
+    virtual void ClrScreen();
     // Loads the record of the code in box 0: the other boxes show it, or the
     // screen is cleared for a new record under the typed code (kept as
     // typed). False when the code was refused (message shown, nothing
@@ -75,9 +76,17 @@ protected:
     virtual void showRecord(const Statement& row) = 0;
     // The checks of the screen beyond the code (box 0 is checked already);
     // on a refusal it shows its message, sets focusBox and returns false.
+    // The screen is cleared after a refusal unless it calls keepScreen().
     virtual bool checkRecord() { return true; }
+    // After the current refusal "保存" keeps what was typed, to be mended.
+    void keepScreen() { keepScreen_ = true; }
     // The columns other than Code and their values from the boxes.
     virtual Columns recordColumns() const = 0;
+    // Whether "削除" asks at all for this code (false: nothing happens).
+    virtual bool deleteWanted(std::int32_t /*code*/) const { return true; }
+    // The checks after the question: on a refusal it shows its message and
+    // returns false, and the screen stays as it was.
+    virtual bool deleteAllowed(std::int32_t /*code*/) { return true; }
 
 private:
     void step(bool next);
@@ -86,7 +95,7 @@ private:
     Database& db_;
     QString table_;
     QString deleteQuestion_;
-    bool codeRefused_ = false;
+    bool keepScreen_ = false;
 };
 
 // The code table masters' and the area master's text columns: empty text is

@@ -36,7 +36,8 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
         const int top = kTop + i * kRowStep;
         auto* l = new QLabel(b.label, this);
         l->setGeometry(TwipsRect(kLabelLeft, top + 30, kBoxLeft - kLabelLeft - 60, 300));
-        auto* box = new TextBox(this, i, b.maxBytes);
+        labels_.push_back(l);
+        auto* box = new TextBox(this, b.tab >= 0 ? b.tab : i, b.maxBytes);
         box->setObjectName(QStringLiteral("ebox_%1").arg(i));
         box->setGeometry(TwipsRect(kBoxLeft, top, b.widthTwips, kBoxHeight));
         if (b.alignRight) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -54,11 +55,11 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     cmdLeft_->setVisible(layout.stepButtons);
     cmdLeft_->setObjectName(QStringLiteral("cmdLeft"));
     cmdLeft_->setGeometry(TwipsRect(codeRight + 420, kTop - 15, 450, 390));
-    setTabIndex(cmdLeft_, 11);
+    setTabIndex(cmdLeft_, layout.tabLeft);
     cmdRight_ = new QPushButton(QStringLiteral("→"), this);
     cmdRight_->setObjectName(QStringLiteral("cmdRight"));
     cmdRight_->setGeometry(TwipsRect(codeRight + 870, kTop - 15, 450, 390));
-    setTabIndex(cmdRight_, 12);
+    setTabIndex(cmdRight_, layout.tabRight);
     cmdRight_->setVisible(layout.stepButtons);
 
     // "画面クリア", "削除", "保存" from left to right under the boxes.

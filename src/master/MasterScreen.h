@@ -33,6 +33,7 @@ struct MasterBox {
     bool alignRight;
     InputMode mode;
     int widthTwips;
+    int tab = -1;  // the box's tab position; -1: its place in the list
 };
 
 struct MasterLayout {
@@ -42,6 +43,7 @@ struct MasterLayout {
     int tabSave, tabClear, tabDelete;
     bool stepButtons = true;                     // "←" and "→" beside the code box
     QString lookupOption = QStringLiteral("ALL"); // the second argument of the list's init
+    int tabLeft = 11, tabRight = 12;
 };
 
 class MasterScreen : public QWidget, public Screen {
@@ -58,6 +60,8 @@ public:
     QPushButton* cmdLeft() const { return cmdLeft_; }
     QPushButton* cmdRight() const { return cmdRight_; }
     LookupImage* F6(int) const { return f6_; }
+    // The caption left of ebox(i).
+    QLabel* boxLabel(int i) const { return labels_.at(i); }
     MasterRules& rules() const { return *rules_; }
 
     void ClrScreen();
@@ -65,15 +69,17 @@ public:
     bool DispRec();
     void cmdLeft_Click();
     void cmdRight_Click();
-    void F6_Click(int index);
+    // The lookup of the code box: the general list of the layout's table.
+    virtual void F6_Click(int index);
     // 0 "画面クリア", 1 "削除", 2 "保存".
     void Btn_Click(int index);
 
 protected:
-    // The boxes into the rules and back, with the focus the rules ask for.
-    void toRules();
-    void fromRules();
-    // For a screen's own Enter actions beyond the code box.
+    // The boxes into the rules and back, with the focus the rules ask for;
+    // a screen with controls beyond the boxes copies them too.
+    virtual void toRules();
+    virtual void fromRules();
+    // The key handling of the form, for a screen's own Enter actions.
     EntryKeys& keys() const { return *keys_; }
     // A screen that keeps several tables names the one its lookup lists.
     void setLookupTable(const QString& table) { lookupTable_ = table; }
@@ -83,6 +89,7 @@ private:
     QString lookupTable_;
     QString lookupOption_;
     std::vector<TextBox*> ebox_;
+    std::vector<QLabel*> labels_;
     QPushButton* btn_[3] = {};
     QPushButton* cmdLeft_ = nullptr;
     QPushButton* cmdRight_ = nullptr;

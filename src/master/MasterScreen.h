@@ -41,9 +41,9 @@ struct MasterLayout {
     QString lookupTable;          // the general list's table for F6(0)
     std::vector<MasterBox> boxes; // tab positions 0, 1, ... in this order
     int tabSave, tabClear, tabDelete;
+    int tabLeft = 11, tabRight = 12;
     bool stepButtons = true;                     // "←" and "→" beside the code box
     QString lookupOption = QStringLiteral("ALL"); // the second argument of the list's init
-    int tabLeft = 11, tabRight = 12;
 };
 
 class MasterScreen : public QWidget, public Screen {

@@ -5,6 +5,7 @@
 #include "master/LookupImage.h"
 #include "master/ms_frm.h"
 #include "shell/TextBox.h"
+#include "support/FormTest.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
@@ -15,29 +16,20 @@
 
 using namespace kavro;
 
-class CodeTableForm : public QObject {
+class CodeTableForm : public test::FormTest {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        tmp = std::make_unique<test::TempDatabase>();
-        use = std::make_unique<test::ScopedDialogProvider>(dialogs);
-        dialogs.clear();
+        begin();
         tmp->db().exec(QStringLiteral("INSERT INTO Col (Code,Kana,Namae,Ryaku) VALUES (4,'ｱｶ','赤','ｱｶ'),(6,'ｸﾛ','黒',' ')"));
     }
-    void cleanup()
-    {
-        use.reset();
-        tmp.reset();
-    }
+    void cleanup() { end(); }
 
     void keyboardPath()
     {
         ms_frm form(tmp->db());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        test::ShowActive(form);
         form.init(QStringLiteral("Col"));
         QCOMPARE(form.windowTitle(), QStringLiteral("色"));
         QCOMPARE(form.ebox(0)->text(), QStringLiteral("7"));
@@ -128,10 +120,6 @@ private Q_SLOTS:
         QVERIFY(dialogs.calls.empty());
     }
 
-private:
-    std::unique_ptr<test::TempDatabase> tmp;
-    test::FakeDialogs dialogs;
-    std::unique_ptr<test::ScopedDialogProvider> use;
 };
 
 QTEST_MAIN(CodeTableForm)

@@ -7,6 +7,7 @@
 #include "master/TorZan_frm.h"
 #include "platform/Clock.h"
 #include "shell/TextBox.h"
+#include "support/FormTest.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
@@ -20,33 +21,12 @@
 using namespace kavro;
 using B = kavro::DealRules;
 
-namespace {
-
-void Show(QWidget& w)
-{
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
-void Commit(QWidget* box, const QString& text)
-{
-    QInputMethodEvent ev;
-    ev.setCommitString(text);
-    QApplication::sendEvent(box, &ev);
-}
-
-}  // namespace
-
-class CustomerForms : public QObject {
+class CustomerForms : public test::FormTest {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        tmp = std::make_unique<test::TempDatabase>();
-        use = std::make_unique<test::ScopedDialogProvider>(dialogs);
-        dialogs.clear();
+        begin();
         Database& db = tmp->db();
         db.exec(QStringLiteral("INSERT INTO Rte (Code,Namae) VALUES (1,'北町'),(2,'朝日')"));
         db.exec(QStringLiteral("INSERT INTO Deal (Code,Rte,Haisou,Namae,Bnk,Stn,Kind,Koza) VALUES "
@@ -54,16 +34,12 @@ private Q_SLOTS:
         db.exec(QStringLiteral("INSERT INTO zSysFunc (Code,contents) VALUES (1,'31')"));
         db.exec(QStringLiteral("INSERT INTO Zip7 (Code,Addr) VALUES (3210001,'栃木県宇都宮市本町')"));
     }
-    void cleanup()
-    {
-        use.reset();
-        tmp.reset();
-    }
+    void cleanup() { end(); }
 
     void customerEnterPath()
     {
         MstDeal_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         QCOMPARE(form.ebox(B::Code)->text(), QStringLiteral("4"));
         QCOMPARE(form.ebox(B::Sime)->text(), QStringLiteral("31"));  // the default closing day
@@ -77,7 +53,7 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget(), form.ebox(b));
             if (b == B::Rte) QTest::keyClicks(form.ebox(b), QStringLiteral("1"));
             if (b == B::Haisou) QCOMPARE(form.ebox(b)->text(), QStringLiteral("60"));  // highest 50 + 10
-            if (b == B::Namae) Commit(form.ebox(b), QStringLiteral("新しいお客様の名前"));
+            if (b == B::Namae) test::CommitText(form.ebox(b), QStringLiteral("新しいお客様の名前"));
             if (b == B::Ryaku) QCOMPARE(form.ebox(b)->text(), QStringLiteral("新しいお客様の名前"));  // copied on leaving the name
             if (b == B::Yubin) QTest::keyClicks(form.ebox(b), QStringLiteral("321-0001"));
             if (b == B::Addr1) QCOMPARE(form.ebox(b)->text(), QStringLiteral("栃木県宇都宮市本町"));
@@ -128,7 +104,7 @@ private Q_SLOTS:
     void customerLoadArrowsAndDelete()
     {
         MstDeal_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         form.eSearchBnk()->setText(QStringLiteral("9900"));
         form.ebox(B::Code)->setText(QStringLiteral("1"));
@@ -161,7 +137,7 @@ private Q_SLOTS:
     {
         tmp->db().exec(QStringLiteral("INSERT INTO Bnk (Code,BkName,StnName) VALUES (9900,'郵便局',' ')"));
         MstDeal_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         // The list's first row is chosen, as a click on it would.
         const LookupShow old = SetLookupShow([](LookupForm& list) { list.List_Click(0); });
@@ -182,7 +158,7 @@ private Q_SLOTS:
         FixedToday today(QDate(2024, 4, 10));
         tmp->db().exec(QStringLiteral("INSERT INTO TtoD (Deal,Nendo,Getudo,ZenkaiGaku) VALUES (1,2024,4,50000000)"));
         TorZan_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         QCOMPARE(form.ebox(0)->text(), QStringLiteral("2024"));
         QCOMPARE(form.ebox(1)->text(), QStringLiteral("4"));
@@ -240,10 +216,6 @@ private Q_SLOTS:
         QVERIFY(!st.step());
     }
 
-private:
-    std::unique_ptr<test::TempDatabase> tmp;
-    test::FakeDialogs dialogs;
-    std::unique_ptr<test::ScopedDialogProvider> use;
 };
 
 QTEST_MAIN(CustomerForms)

@@ -9,6 +9,7 @@
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
 #include "shell/TextBox.h"
+#include "support/FormTest.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
@@ -23,22 +24,7 @@ using namespace kavro;
 
 namespace {
 
-void Show(QWidget& w)
-{
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-}
-
 // Typed Japanese arrives as an input method commit.
-void Commit(QWidget* box, const QString& text)
-{
-    QInputMethodEvent ev;
-    ev.setCommitString(text);
-    QApplication::sendEvent(box, &ev);
-}
-
 // Clicks the row of the list whose column `col` reads `text`, once the
 // modal list is up.
 void ClickRowLater(LookupForm& form, int col, const QString& text)
@@ -57,26 +43,20 @@ void ClickRowLater(LookupForm& form, int col, const QString& text)
 
 }  // namespace
 
-class MasterForms : public QObject {
+class MasterForms : public test::FormTest {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        tmp = std::make_unique<test::TempDatabase>();
-        use = std::make_unique<test::ScopedDialogProvider>(dialogs);
-        dialogs.clear();
+        begin();
         tmp->db().exec(QStringLiteral("INSERT INTO Rte (Code,Kana,Namae,Kensin) VALUES (1,'ｷﾀﾏﾁ','北町',20),(2,'ｱｻﾋ','朝日',0)"));
     }
-    void cleanup()
-    {
-        use.reset();
-        tmp.reset();
-    }
+    void cleanup() { end(); }
 
     void areaKeyboardPath()
     {
         MstRte_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         QCOMPARE(form.ebox(0)->text(), QStringLiteral("3"));
         QCOMPARE(QApplication::focusWidget(), form.ebox(0));
@@ -92,7 +72,7 @@ private Q_SLOTS:
 
         // The reading typed in hiragana is stored in half-width katakana.
         form.ebox(1)->clear();
-        Commit(form.ebox(1), QStringLiteral("きたまち"));
+        test::CommitText(form.ebox(1), QStringLiteral("きたまち"));
         QTest::keyClick(form.ebox(1), Qt::Key_Return);
         QCOMPARE(form.ebox(1)->text(), QStringLiteral("ｷﾀﾏﾁ"));
         QTest::keyClick(form.ebox(2), Qt::Key_Tab);
@@ -128,7 +108,7 @@ private Q_SLOTS:
     void areaLookup()
     {
         MstRte_frm form(tmp->db());
-        Show(form);
+        test::ShowActive(form);
         form.init();
         Help_frm& list = Help_frm::Get(tmp->db());
         ClickRowLater(list, 1, QStringLiteral("朝日"));
@@ -154,10 +134,10 @@ private Q_SLOTS:
     {
         Help_frm& list = Help_frm::Get(tmp->db());
         list.init(QStringLiteral("Rte"), QStringLiteral("ALL"));
-        Show(list);
+        test::ShowActive(list);
         QCOMPARE(list.rowCount(), 2);
         QCOMPARE(list.List()->item(0, 1)->text(), QStringLiteral("朝日"));  // ｱｻﾋ before ｷﾀﾏﾁ
-        Commit(list.ebox(0), QStringLiteral("きた"));
+        test::CommitText(list.ebox(0), QStringLiteral("きた"));
         QTest::keyClick(list.ebox(0), Qt::Key_Return);
         QCOMPARE(list.ebox(0)->text(), QStringLiteral("ｷﾀ"));
         QCOMPARE(QApplication::focusWidget(), list.ebox(1));
@@ -179,7 +159,7 @@ private Q_SLOTS:
                                       "(10,1,10,'ﾔﾏﾀﾞ','山田','03-1111'),(11,2,5,'ﾀﾅｶ','田中',NULL)"));
         HelpDeal_frm& form = HelpDeal_frm::Get(tmp->db());
         form.init(QStringLiteral("Deal"), QString());
-        Show(form);
+        test::ShowActive(form);
         QCOMPARE(form.rowCount(), 0);
         QCOMPARE(form.List()->horizontalHeaderItem(1)->text(), QStringLiteral("ｺｰﾄﾞ"));
         form.ebox(2)->setText(QStringLiteral("1"));
@@ -250,7 +230,7 @@ private Q_SLOTS:
     {
         tmp->db().exec(QStringLiteral("INSERT INTO Hin (Code,Kana,Namae,Tanka) VALUES (1,'ｶﾞｽ','ガス',?)"), {Currency::fromRaw(12505000)});
         MstHin_frm hin(tmp->db());
-        Show(hin);
+        test::ShowActive(hin);
         hin.init();
         hin.ebox(0)->setText(QStringLiteral("1"));
         QTest::keyClick(hin.ebox(0), Qt::Key_Return);
@@ -260,7 +240,7 @@ private Q_SLOTS:
 
         tmp->db().exec(QStringLiteral("INSERT OR REPLACE INTO UserOP (Code,contents) VALUES (2,'12345'),(3,'800')"));
         Keihoki_frm fees(tmp->db());
-        Show(fees);
+        test::ShowActive(fees);
         fees.init();
         QCOMPARE(fees.ebox(0)->text(), QStringLiteral("12,345"));
         QCOMPARE(QApplication::focusWidget(), fees.ebox(0));
@@ -274,10 +254,6 @@ private Q_SLOTS:
         QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=3")).toString(), QStringLiteral("800"));
     }
 
-private:
-    std::unique_ptr<test::TempDatabase> tmp;
-    test::FakeDialogs dialogs;
-    std::unique_ptr<test::ScopedDialogProvider> use;
 };
 
 QTEST_MAIN(MasterForms)

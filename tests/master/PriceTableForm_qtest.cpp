@@ -5,6 +5,7 @@
 #include "output/Workbook.h"
 #include "shell/ExcelExport.h"
 #include "shell/TextBox.h"
+#include "support/FormTest.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
@@ -17,28 +18,19 @@
 
 using namespace kavro;
 
-class PriceTableForm : public QObject {
+class PriceTableForm : public test::FormTest {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
-        tmp = std::make_unique<test::TempDatabase>();
-        use = std::make_unique<test::ScopedDialogProvider>(dialogs);
-        dialogs.clear();
+        begin();
     }
-    void cleanup()
-    {
-        use.reset();
-        tmp.reset();
-    }
+    void cleanup() { end(); }
 
     void typedPricesGoIntoTheGridAndAreSaved()
     {
         MstTanka_frm form(tmp->db());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        test::ShowActive(form);
         form.init();
         QCOMPARE(form.windowTitle(), QStringLiteral("価格表"));
         QVERIFY(form.Opt(0)->isChecked());
@@ -114,10 +106,6 @@ private Q_SLOTS:
         QVERIFY(form.Opt(0)->isChecked());
     }
 
-private:
-    std::unique_ptr<test::TempDatabase> tmp;
-    test::FakeDialogs dialogs;
-    std::unique_ptr<test::ScopedDialogProvider> use;
 };
 
 QTEST_MAIN(PriceTableForm)

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace kavro;
+using kavro::test::MakeTemplates;
+using kavro::test::PdfOutput;
+using kavro::test::PdfText;
 using kavro::test::FakeDialogs;
 using kavro::test::ScopedDialogProvider;
 
@@ -45,12 +48,6 @@ protected:
     ScopedDialogProvider use{dialogs};
 };
 
-void MakeTemplates(const kavro::test::TemplateFolder& folder)
-{
-    const QString tool = QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro-templates");
-    ASSERT_EQ(QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}), 0) << qPrintable(tool);
-}
-
 }  // namespace
 
 TEST_F(CustomerList, RangesAndBankSelectTheCustomersInDeliveryOrder)
@@ -82,7 +79,7 @@ TEST_F(CustomerList, RangesAndBankSelectTheCustomersInDeliveryOrder)
 TEST_F(CustomerList, CellsOfEachCustomerWithAndWithoutABank)
 {
     kavro::test::TemplateFolder folder;
-    MakeTemplates(folder);
+    ASSERT_TRUE(MakeTemplates(folder));
     tmp.db().exec(QStringLiteral("UPDATE Deal SET Kana='ｷｬｸ', Yubin='321-0001', Addr1='本町1', Addr2='-2', TEL='028-1', "
                                  "Fax='028-2', Stn=7, Koza='1234' WHERE Code=150"));
     tmp.db().exec(QStringLiteral("UPDATE Deal SET Addr1='駅前3', Addr2=' ', Stn=123, Koza='A-1' WHERE Code=50"));
@@ -117,46 +114,21 @@ TEST_F(CustomerList, CellsOfEachCustomerWithAndWithoutABank)
     EXPECT_EQ(b.cellText(QStringLiteral("A6")), QString());
 }
 
-namespace {
-
-class PdfOutput : public PageOutput {
-public:
-    explicit PdfOutput(QString dir) : dir_(std::move(dir)) { old_ = SetPageOutput(this); }
-    ~PdfOutput() override { SetPageOutput(old_); }
-    void output(const QStringList& pages, bool, const QString&) override { pdf = JobToPdf(pages, dir_); }
-    QString pdf;
-
-private:
-    QString dir_;
-    PageOutput* old_ = nullptr;
-};
-
-QString PdfText(const QString& pdf, int page)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
-
 TEST_F(CustomerList, FiftyEightCustomersPrintOnTwoPages)
 {
     if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     kavro::test::TemplateFolder folder;
-    MakeTemplates(folder);
+    ASSERT_TRUE(MakeTemplates(folder));
     tmp.db().exec(QStringLiteral("DELETE FROM Deal"));
     for (int i = 1; i <= 58; ++i)
         tmp.db().exec(QStringLiteral("INSERT INTO Deal (Code,Rte,Haisou,Namae,Bnk,Stn,Koza) VALUES (?,1,?,?,9900,?,?)"),
                       {1000 + i, i * 10, QStringLiteral("山田商店%1号").arg(i), i, QString::number(i)});
-    PdfOutput out(folder.path());
+    PdfOutput out;
     DealList list{QString(), QString(), QStringLiteral("9900")};
     ASSERT_TRUE(list.MakeList(tmp.db()));
-    ASSERT_FALSE(out.pdf.isEmpty());
-    const QString p1 = PdfText(out.pdf, 1), p2 = PdfText(out.pdf, 2);
-    EXPECT_TRUE(PdfText(out.pdf, 3).isEmpty());
+    ASSERT_FALSE(out.pdf().isEmpty());
+    const QString p1 = PdfText(out.pdf(), 1), p2 = PdfText(out.pdf(), 2);
+    EXPECT_TRUE(PdfText(out.pdf(), 3).isEmpty());
     QString squeezed = p1;
     squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(squeezed.contains(QStringLiteral("銀行-支店口座番号"))) << qPrintable(p1);
@@ -170,6 +142,6 @@ TEST_F(CustomerList, FiftyEightCustomersPrintOnTwoPages)
     const QString keep = qEnvironmentVariable("KAVRO_KEEP_PDF");
     if (!keep.isEmpty()) {
         QFile::remove(keep);
-        QFile::copy(out.pdf, keep);
+        QFile::copy(out.pdf(), keep);
     }
 }

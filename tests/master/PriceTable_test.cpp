@@ -14,6 +14,9 @@
 #include <map>
 
 using namespace kavro;
+using kavro::test::MakeTemplates;
+using kavro::test::PdfOutput;
+using kavro::test::PdfText;
 using kavro::test::FakeDialogs;
 using kavro::test::ScopedDialogProvider;
 using kavro::test::TempDatabase;
@@ -321,35 +324,6 @@ TEST_F(PrintedPages, AMissingTemplateEndsThePrintingSilently)
     EXPECT_TRUE(out.jobs.empty());
     EXPECT_TRUE(dialogs.calls.empty());
 }
-
-namespace {
-
-class PdfOutput : public PageOutput {
-public:
-    PdfOutput() { old_ = SetPageOutput(this); }
-    ~PdfOutput() override { SetPageOutput(old_); }
-    // Each job in its own folder: the jobs' PDFs share a name.
-    void output(const QStringList& pages, bool, const QString&) override
-    {
-        jobs_.push_back(std::make_unique<QTemporaryDir>());
-        pdfs << JobToPdf(pages, jobs_.back()->path());
-    }
-    QStringList pdfs;
-
-private:
-    std::vector<std::unique_ptr<QTemporaryDir>> jobs_;
-    PageOutput* old_ = nullptr;
-};
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 TEST_F(PrintedPages, ToPdf)
 {

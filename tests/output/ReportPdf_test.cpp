@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace kavro;
+using kavro::test::MakeTemplates;
+using kavro::test::PdfOutput;
+using kavro::test::PdfText;
 
 namespace {
 
@@ -33,50 +36,26 @@ public:
     void PrintOutDetailGokei(std::int16_t, std::int16_t, std::int16_t) override {}
 };
 
-// Converts each job as the desktop output does, but keeps the PDF.
-class PdfOutput : public PageOutput {
-public:
-    explicit PdfOutput(QString dir) : dir_(std::move(dir)) { old_ = SetPageOutput(this); }
-    ~PdfOutput() override { SetPageOutput(old_); }
-    void output(const QStringList& pages, bool, const QString&) override { pdf = JobToPdf(pages, dir_); }
-    QString pdf;
-
-private:
-    QString dir_;
-    PageOutput* old_ = nullptr;
-};
-
-QString pdfText(const QString& pdf, int page)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 }  // namespace
 
 TEST(ReportPdf, CustomerListOverTwoPages)
 {
     if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     kavro::test::TemplateFolder folder;
-    // The template tool sits in the build folder, one above the tests.
-    const QString tool = QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro-templates");
-    ASSERT_EQ(QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}), 0) << qPrintable(tool);
+    ASSERT_TRUE(MakeTemplates(folder));
     const QString tpl = folder.prt(QStringLiteral("取引先一覧"));
     const QByteArray before = kavro::test::FileSha1(tpl);
 
     MemoryRecordset rs({QStringLiteral("Code"), QStringLiteral("Namae"), QStringLiteral("Koza")});
     for (int i = 1; i <= 60; ++i)
         rs.addRow({Value(1000 + i), QStringLiteral("山田商店%1号").arg(i), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))});
-    PdfOutput out(folder.path());
+    PdfOutput out;
     CustomerListScreen screen;
     ASSERT_TRUE(RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs));
-    ASSERT_FALSE(out.pdf.isEmpty());
+    ASSERT_FALSE(out.pdf().isEmpty());
 
-    const QString p1 = pdfText(out.pdf, 1), p2 = pdfText(out.pdf, 2);
-    EXPECT_TRUE(pdfText(out.pdf, 3).isEmpty());
+    const QString p1 = PdfText(out.pdf(), 1), p2 = PdfText(out.pdf(), 2);
+    EXPECT_TRUE(PdfText(out.pdf(), 3).isEmpty());
     QString squeezed = p1;
     squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(squeezed.contains(QStringLiteral("取引先一覧"))) << qPrintable(p1);
@@ -93,7 +72,7 @@ TEST(ReportPdf, CustomerListOverTwoPages)
     const QString keep = qEnvironmentVariable("KAVRO_KEEP_PDF");
     if (!keep.isEmpty()) {
         QFile::remove(keep);
-        QFile::copy(out.pdf, keep);
+        QFile::copy(out.pdf(), keep);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the spreadsheet tests: a current folder with a Prt template
 // made by libxlsxwriter, and an output that keeps the printed pages.
+#include "output/LibreOffice.h"
 #include "output/PageOutput.h"
 #include "output/Workbook.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -84,5 +87,43 @@ public:
 private:
     PageOutput* old_ = nullptr;
 };
+
+// Converts each job as the desktop output does, but keeps its PDF (each job
+// in a folder of its own: the jobs' PDFs share a name).
+class PdfOutput : public PageOutput {
+public:
+    PdfOutput() { old_ = SetPageOutput(this); }
+    ~PdfOutput() override { SetPageOutput(old_); }
+    void output(const QStringList& pages, bool, const QString&) override
+    {
+        jobs_.push_back(std::make_unique<QTemporaryDir>());
+        pdfs << JobToPdf(pages, jobs_.back()->path());
+    }
+    QString pdf() const { return pdfs.value(0); }
+    QStringList pdfs;
+
+private:
+    std::vector<std::unique_ptr<QTemporaryDir>> jobs_;
+    PageOutput* old_ = nullptr;
+};
+
+// The text of one page of a PDF (0: every page), as pdftotext lays it out.
+inline QString PdfText(const QString& pdf, int page = 0)
+{
+    QStringList args;
+    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << QStringLiteral("-layout") << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Writes every template of the template tool into the folder's Prt/.
+inline bool MakeTemplates(const TemplateFolder& folder)
+{
+    const QString tool = QStringLiteral(KAVRO_TEST_BINARY_DIR "/kavro-templates");
+    return QProcess::execute(tool, {folder.path() + QStringLiteral("/Prt")}) == 0;
+}
 
 }  // namespace kavro::test

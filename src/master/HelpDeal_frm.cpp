@@ -74,13 +74,7 @@ HelpDeal_frm::HelpDeal_frm(Database& db) : LookupForm(db)
     SetGrid();
 }
 
-HelpDeal_frm& HelpDeal_frm::Get(Database& db)
-{
-    static QPointer<HelpDeal_frm> form;
-    if (!form) form = new HelpDeal_frm(db);
-    form->setDatabase(db);
-    return *form;
-}
+HelpDeal_frm& HelpDeal_frm::Get(Database& db) { return LookupInstance<HelpDeal_frm>(db); }
 
 HelpDeal_frm& HelpDeal_frm::Get() { return Get(MainDb()); }
 

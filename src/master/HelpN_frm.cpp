@@ -15,13 +15,7 @@ HelpN_frm::HelpN_frm(Database& db) : LookupForm(db)
     setGrid(ReceiptLayout(), {});
 }
 
-HelpN_frm& HelpN_frm::Get(Database& db)
-{
-    static QPointer<HelpN_frm> form;
-    if (!form) form = new HelpN_frm(db);
-    form->setDatabase(db);
-    return *form;
-}
+HelpN_frm& HelpN_frm::Get(Database& db) { return LookupInstance<HelpN_frm>(db); }
 
 HelpN_frm& HelpN_frm::Get() { return Get(MainDb()); }
 

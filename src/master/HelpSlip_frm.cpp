@@ -15,13 +15,7 @@ HelpSlip_frm::HelpSlip_frm(Database& db) : LookupForm(db)
     setGrid(SlipLayout(), {});
 }
 
-HelpSlip_frm& HelpSlip_frm::Get(Database& db)
-{
-    static QPointer<HelpSlip_frm> form;
-    if (!form) form = new HelpSlip_frm(db);
-    form->setDatabase(db);
-    return *form;
-}
+HelpSlip_frm& HelpSlip_frm::Get(Database& db) { return LookupInstance<HelpSlip_frm>(db); }
 
 HelpSlip_frm& HelpSlip_frm::Get() { return Get(MainDb()); }
 

@@ -54,13 +54,7 @@ Help_frm::Help_frm(Database& db) : LookupForm(db)
     connect(btn_[1], &QPushButton::clicked, this, &Help_frm::Clear);
 }
 
-Help_frm& Help_frm::Get(Database& db)
-{
-    static QPointer<Help_frm> form;
-    if (!form) form = new Help_frm(db);
-    form->setDatabase(db);
-    return *form;
-}
+Help_frm& Help_frm::Get(Database& db) { return LookupInstance<Help_frm>(db); }
 
 Help_frm& Help_frm::Get() { return Get(MainDb()); }
 

@@ -6,6 +6,7 @@
 #include "master/LookupLists.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -60,5 +61,15 @@ bool RunLookup(LookupForm& form, QLineEdit* box, bool enter = true);
 // function that picks a row, say) and get the old one back.
 using LookupShow = void (*)(LookupForm&);
 LookupShow SetLookupShow(LookupShow show);
+
+// The one instance of a list for the whole run, on the database given.
+template <class Form>
+Form& LookupInstance(Database& db)
+{
+    static QPointer<Form> form;
+    if (!form) form = new Form(db);
+    form->setDatabase(db);
+    return *form;
+}
 
 }  // namespace kavro

@@ -11,12 +11,7 @@ void WriteCustomerList(TemplateBook& b)
     const double widths[] = {4.5, 10, 15, 6, 21, 8.5, 8.5};
     for (int c = 0; c < 7; ++c) b.columnWidth(c, widths[c]);
 
-    CellStyle title;
-    title.font = "ＭＳ 明朝";
-    title.size = 16;
-    title.bold = true;
-    title.align = LXW_ALIGN_CENTER;
-    title.doubleEdges = Bottom;
+    const CellStyle title = CellStyle::Title();
     b.rowHeight(0, 26);
     b.merged(0, 2, 0, 4, QStringLiteral("取　引　先　一　覧"), title);
 

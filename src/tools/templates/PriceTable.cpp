@@ -16,12 +16,7 @@ void WritePriceTable(TemplateBook& b)
     b.columnWidth(1, 8);
     for (int c = 2; c <= 11; ++c) b.columnWidth(c, 8.5);
 
-    CellStyle title;
-    title.font = "ＭＳ 明朝";
-    title.size = 16;
-    title.bold = true;
-    title.align = LXW_ALIGN_CENTER;
-    title.doubleEdges = Bottom;
+    const CellStyle title = CellStyle::Title();
     b.rowHeight(0, 28);
     b.merged(0, 4, 0, 8, QStringLiteral("価　格　表"), title);
 

@@ -25,6 +25,18 @@ struct CellStyle {
     lxw_color_t fill = 0;           // 0: none
     std::string numFormat;          // "@" keeps typed text as text
     bool shrink = false;
+
+    // The title of a list: 16 pt Mincho, bold, centred, a double line under it.
+    static CellStyle Title()
+    {
+        CellStyle t;
+        t.font = "ＭＳ 明朝";
+        t.size = 16;
+        t.bold = true;
+        t.align = LXW_ALIGN_CENTER;
+        t.doubleEdges = Bottom;
+        return t;
+    }
 };
 
 class TemplateBook {

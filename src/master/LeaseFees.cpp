@@ -1,6 +1,7 @@
 #include "master/LeaseFees.h"
 
 #include "master/AmountText.h"
+#include "shell/SettingsRows.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
@@ -25,13 +26,8 @@ void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees)
 {
     Transaction t(db);
     const std::pair<int, const QString*> rows[] = {{2, &fees.alarm}, {3, &fees.acu}};
-    for (const auto& [code, text] : rows) {
-        const QString contents = ToCur(*text).toString();
-        if (db.scalar(QStringLiteral("SELECT Code FROM UserOP WHERE Code=?"), {code}).isNull())
-            db.exec(QStringLiteral("INSERT INTO UserOP (Code,contents) VALUES (?,?)"), {code, contents});
-        else
-            db.exec(QStringLiteral("UPDATE UserOP SET contents=? WHERE Code=?"), {contents, code});
-    }
+    // A plain number as text: 1500, never 1,500 or 1500.0.
+    for (const auto& [code, text] : rows) WriteSettingRow(db, SettingsTable::UserOP, code, ToCur(*text).toString());
     t.commit();
 }
 

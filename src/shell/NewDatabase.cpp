@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "shell/LoginPassword.h"
 #include "shell/Schema.h"
+#include "shell/SettingsRows.h"
 #include "shell/dbAccess.h"
 
 #include <QDir>
@@ -26,18 +27,17 @@ NewDatabaseResult CreateNewDatabase(const QString& dir, const QString& loginPass
         db.open(path, settings.databasePassword(), true);
         CreateSchema(db);
         Transaction t(db);
-        const auto row = [&](const char* table, int code, const QString& text) {
-            db.exec(QStringLiteral("INSERT INTO %1 (Code, contents) VALUES (?, ?)").arg(QLatin1String(table)),
-                    {code, EmptyToSpace(text)});
-        };
-        row("zSysFunc", 1, QStringLiteral("31"));   // closing day proposed for a new customer
-        row("zSysFunc", 2, QStringLiteral("0"));    // print directly
-        row("zSysFunc", 3, QStringLiteral("0"));    // meter reading day proposed
-        row("zSysFunc", 100, QStringLiteral("0"));  // invoices through the print engine
-        row("zSysFunc", 123, HashLoginPassword(loginPassword));
-        row("UserOP", 1, QStringLiteral("2"));      // western years
-        row("UserOP", 2, QStringLiteral("0"));      // gas alarm lease fee
-        row("UserOP", 3, QStringLiteral("0"));      // ACU lease fee
+        const auto row = [&](SettingsTable table, int code, const QString& text) { WriteSettingRow(db, table, code, text); };
+        constexpr auto zSysFunc = SettingsTable::zSysFunc;
+        constexpr auto UserOP = SettingsTable::UserOP;
+        row(zSysFunc, 1, QStringLiteral("31"));   // closing day proposed for a new customer
+        row(zSysFunc, 2, QStringLiteral("0"));    // print directly
+        row(zSysFunc, 3, QStringLiteral("0"));    // meter reading day proposed
+        row(zSysFunc, 100, QStringLiteral("0"));  // invoices through the print engine
+        row(zSysFunc, 123, HashLoginPassword(loginPassword));
+        row(UserOP, 1, QStringLiteral("2"));      // western years
+        row(UserOP, 2, QStringLiteral("0"));      // gas alarm lease fee
+        row(UserOP, 3, QStringLiteral("0"));      // ACU lease fee
         // Receipt kinds; 2 is the kind of the receipts booked from direct debits.
         const char* const kinds[] = {"現金", "口座振替", "振込", "値引", "その他"};
         for (int i = 0; i < 5; ++i)

@@ -1,5 +1,7 @@
 #include "master/LookupLists.h"
 
+#include "shell/Lookups.h"
+
 #include "shell/Dates.h"
 #include "shell/KanaConvert.h"
 #include "shell/Utility.h"
@@ -83,7 +85,7 @@ LookupRows HelpFirstList(Database& db, const QString& table)
         return BankRows(st);
     }
     // By reading: SQLite compares bytes, so the kana order is the program's.
-    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,Kana FROM %1 ORDER BY Code").arg(table));
+    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,Kana FROM %1 ORDER BY Code").arg(CheckedTableName(table)));
     return CodeNameRows(st, true);
 }
 
@@ -117,7 +119,7 @@ LookupRows HelpSearchList(Database& db, const QString& table, const QString& kan
     const bool sorted = k.isEmpty() != n.isEmpty();
     const QString sortColumn = k.isEmpty() ? QStringLiteral("Namae") : QStringLiteral("Kana");
     Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,%1 FROM %2 WHERE %3 ORDER BY Code")
-                                  .arg(sortColumn, table, where.join(QStringLiteral(" AND "))));
+                                  .arg(sortColumn, CheckedTableName(table), where.join(QStringLiteral(" AND "))));
     for (std::size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
     return CodeNameRows(st, sorted);
 }

@@ -6,6 +6,7 @@
 // copies its boxes into `box` before an operation and back afterwards, and
 // puts the focus where `focusBox` says.
 #include "platform/Database.h"
+#include "shell/Lookups.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,7 @@ public:
 protected:
     // A screen that keeps several tables of one layout names the table it
     // works on now (a name from its own code).
-    void setTable(QString table) { table_ = std::move(table); }
+    void setTable(const QString& table) { table_ = CheckedTableName(table); }
     // Whether ClrScreen wants the code box focused; a screen whose clear
     // leaves the focus on the pressed button sets it false (saving still
     // ends in the code box).

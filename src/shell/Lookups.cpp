@@ -10,17 +10,15 @@
 
 namespace kavro {
 
-namespace {
-
-// Table names are spliced into the statement, so only a plain identifier
-// from the program's own code is accepted.
-const QString& checkedTable(const QString& table)
+const QString& CheckedTableName(const QString& table)
 {
     static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!ident.match(table).hasMatch())
         throw std::invalid_argument("table name is not a plain identifier");
     return table;
 }
+
+namespace {
 
 std::int16_t toInt16(const Value& v)
 {
@@ -53,7 +51,7 @@ void GetSimeMonth(Database& db, std::int32_t deal, const QDate& date, std::int16
 
 QString GetName(Database& db, const QString& table, std::int32_t code)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae FROM ") + checkedTable(table) + QStringLiteral(" WHERE Code=?"));
+    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae FROM ") + CheckedTableName(table) + QStringLiteral(" WHERE Code=?"));
     st.bind(1, code);
     return st.step() ? NullToStr(st.value(1)) : QStringLiteral(" ");
 }
@@ -65,7 +63,7 @@ QString GetDealName(Database& db, std::int32_t code)
 
 void GetNamaeNoSeikyu(Database& db, const QString& table, std::int32_t code, QString& name, std::int16_t& noSeikyu)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,NoSeikyu FROM ") + checkedTable(table)
+    Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,NoSeikyu FROM ") + CheckedTableName(table)
                               + QStringLiteral(" WHERE Code=?"));
     st.bind(1, code);
     if (st.step()) {
@@ -86,7 +84,7 @@ Currency GetHinTanka(Database& db, std::int32_t code)
 
 std::int32_t GetNextCode(Database& db, const QString& table)
 {
-    const Value v = db.scalar(QStringLiteral("SELECT MAX(Code) AS tCode FROM ") + checkedTable(table));
+    const Value v = db.scalar(QStringLiteral("SELECT MAX(Code) AS tCode FROM ") + CheckedTableName(table));
     return v.isNull() ? 1 : static_cast<std::int32_t>(v.toInt64() + 1);
 }
 

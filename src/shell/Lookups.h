@@ -14,6 +14,11 @@ class QLineEdit;
 
 namespace kavro {
 
+// Table names are spliced into statements, so only a plain identifier from
+// the program's own code is accepted; anything else throws
+// std::invalid_argument.
+const QString& CheckedTableName(const QString& table);
+
 // The month key by which billing months compare: March 2011 is 201103.
 constexpr std::int32_t MonthKey(std::int32_t nendo, std::int32_t getudo) { return nendo * 100 + getudo; }
 

@@ -8,7 +8,7 @@
 namespace kavro {
 
 MasterRules::MasterRules(Database& db, QString table, int boxCount, QString deleteQuestion)
-    : db_(db), table_(CheckedTableName(table)), deleteQuestion_(std::move(deleteQuestion))
+    : db_(db), table_(table.isEmpty() ? table : CheckedTableName(table)), deleteQuestion_(std::move(deleteQuestion))
 {
     for (int i = 0; i < boxCount; ++i) box << QString();
 }

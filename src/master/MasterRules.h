@@ -64,7 +64,8 @@ public:
 protected:
     // A screen that keeps several tables of one layout names the table it
     // works on now (a name from its own code).
-    void setTable(const QString& table) { table_ = CheckedTableName(table); }
+    // Empty until a screen that keeps several tables has chosen one.
+    void setTable(const QString& table) { table_ = table.isEmpty() ? table : CheckedTableName(table); }
     // Whether ClrScreen wants the code box focused; a screen whose clear
     // leaves the focus on the pressed button sets it false (saving still
     // ends in the code box).

@@ -285,17 +285,48 @@ void Database::rollback()
 }
 bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
+Transaction::Transaction(Database& db) : db_(db)
+{
+    if (db_.inTransaction()) {
+        savepoint_ = db_.nextSavepointName();
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        db_.begin();
+    }
+}
+
 Transaction::~Transaction()
 {
     if (!done_) {
-        try { db_.rollback(); } catch (...) {}
+        try { rollback(); } catch (...) {}
     }
 }
 
 void Transaction::commit()
 {
-    db_.commit();
+    if (done_) return;
+    // After an I/O or full-disk error SQLite may have rolled the whole
+    // transaction back by itself; committing then would silently write
+    // nothing, so it is an error.
+    if (!db_.inTransaction())
+        throw DbError(SQLITE_ABORT, QStringLiteral("the transaction was rolled back"));
+    if (nested()) db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    else db_.commit();
     done_ = true;
+}
+
+void Transaction::rollback()
+{
+    if (done_) return;
+    done_ = true;
+    if (!db_.inTransaction()) return;
+    if (nested()) {
+        // ROLLBACK TO keeps the savepoint open; RELEASE then ends it.
+        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    } else {
+        db_.rollback();
+    }
 }
 
 }  // namespace kavro

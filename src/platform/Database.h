@@ -128,6 +128,8 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // A name for the next savepoint of a nested Transaction.
+    QString nextSavepointName() { return QStringLiteral("kavro_sp%1").arg(++savepointSeq_); }
 
     sqlite3* handle() const { return db_; }
     [[noreturn]] void fail(int rc) const;
@@ -135,19 +137,30 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    int savepointSeq_ = 0;
 };
 
-// Commits only when asked; anything else (an exception) rolls back.
+// The one guard of every write that spans several statements. Outside a
+// transaction it opens one; inside one (a billing run that calls the
+// carry-forward, a result file booking its receipts) it opens a savepoint,
+// so the inner work can be undone alone and the outer work still commits
+// or rolls back as a whole. Commits only when asked; anything else (an
+// exception) rolls back what this guard began.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    explicit Transaction(Database& db);
     ~Transaction();
+    // Throws DbError when the engine itself already gave the transaction
+    // up (a full disk, say): nothing of it was written.
     void commit();
+    void rollback();
+    bool nested() const { return !savepoint_.isEmpty(); }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
 private:
     Database& db_;
+    QString savepoint_;  // empty for the outermost guard
     bool done_ = false;
 };
 

@@ -174,3 +174,31 @@ QString DotToSlash(const QString& text)
 }
 
 }  // namespace kavro
+
+namespace kavro {
+
+Era EraOf(const QDate& d)
+{
+    if (!d.isValid()) return {};
+    if (d >= QDate(2019, 5, 1)) return {QStringLiteral("令和"), d.year() - 2018};
+    if (d >= QDate(1989, 1, 8)) return {QStringLiteral("平成"), d.year() - 1988};
+    return {QStringLiteral("昭和"), d.year() - 1925};
+}
+
+QString EraYearText(const QDate& d)
+{
+    const Era e = EraOf(d);
+    if (e.name.isEmpty()) return {};
+    return e.name + (e.year == 1 ? QStringLiteral("元") : QString::number(e.year)) + u'年';
+}
+
+QString EraMonthText(int year, int month)
+{
+    // A month belongs to the era of its last day: April 2019 is still 平成,
+    // May 2019 is 令和元年.
+    const QDate first(year, month, 1);
+    if (!first.isValid()) return {};
+    return EraYearText(QDate(year, month, first.daysInMonth())) + QString::number(month) + u'月';
+}
+
+}  // namespace kavro

@@ -53,3 +53,20 @@ QString AddYear(const QString& text);
 QString DotToSlash(const QString& text);
 
 }  // namespace kavro
+
+namespace kavro {
+
+// The Japanese era of a date, for the printouts: 平成 up to 30 April 2019,
+// 令和 from 1 May 2019 (昭和 before 8 January 1989). Date boxes in era
+// display mode are another matter: they keep the western year less 1988.
+struct Era {
+    QString name;  // "令和"
+    int year = 0;  // 1 for the first year
+};
+Era EraOf(const QDate& d);
+// "令和8年", "令和元年" for an era's first year; the empty text for no date.
+QString EraYearText(const QDate& d);
+// The era and year of a billing month followed by the month: "令和8年12月".
+QString EraMonthText(int year, int month);
+
+}  // namespace kavro

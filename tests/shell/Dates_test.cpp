@@ -148,3 +148,20 @@ TEST(ClockTest, FixedTodayEndsWithItsScope)
     }
     EXPECT_EQ(Clock::today(), QDate::currentDate());
 }
+
+TEST(EraTest, EraOfPrintouts)
+{
+    struct Case { QDate d; const char* text; };
+    const Case cases[] = {
+        {QDate(2019, 4, 30), "平成31年"}, {QDate(2019, 5, 1), "令和元年"}, {QDate(2020, 1, 1), "令和2年"},
+        {QDate(2026, 12, 19), "令和8年"}, {QDate(1989, 1, 8), "平成元年"}, {QDate(1989, 1, 7), "昭和64年"},
+        {QDate(2011, 3, 20), "平成23年"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EraYearText(c.d), QString::fromUtf8(c.text)) << qPrintable(c.d.toString());
+    EXPECT_EQ(EraYearText(QDate()), QString());
+    EXPECT_EQ(EraOf(QDate(2026, 5, 1)).year, 8);
+    EXPECT_EQ(EraMonthText(2026, 12), QStringLiteral("令和8年12月"));
+    EXPECT_EQ(EraMonthText(2019, 4), QStringLiteral("平成31年4月"));
+    EXPECT_EQ(EraMonthText(2019, 5), QStringLiteral("令和元年5月"));
+    EXPECT_EQ(EraMonthText(2019, 13), QString());
+}

@@ -77,10 +77,10 @@ void TorZanRules::WriteTtoDZan(std::int32_t code, Currency amount, std::int16_t 
     const Value found = db_.scalar(QStringLiteral("SELECT 1 FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?"),
                                    {code, year, month});
     if (found.isNull()) {
-        // Only these five columns: the billing run reads the others as 0.
+        // The sums are the billing run's; a new row starts them at 0, never Null.
         Statement st = db_.prepare(QStringLiteral(
             "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, SyokiFlg, GGaku, UGaku, Gaku, NGaku) "
-            "VALUES (?, ?, ?, ?, 1, NULL, NULL, NULL, NULL)"));
+            "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0)"));
         st.bind(1, code);
         st.bind(2, year);
         st.bind(3, month);

@@ -80,17 +80,17 @@ TEST_F(OpeningBalances, SaveWritesHandSetBalancesForAnAreaAndForOneCustomer)
     ASSERT_TRUE(rules.SaveZan(QStringLiteral("2024"), QStringLiteral("4"), listed));
     // Customer 1's row is edited (other columns kept), customer 3's added
     // with the five columns only.
-    EXPECT_EQ(month(2024, 4), (QStringList{QStringLiteral("1|1500|1|7"), QStringLiteral("3|-2000|1|null")}));
+    EXPECT_EQ(month(2024, 4), (QStringList{QStringLiteral("1|1500|1|7"), QStringLiteral("3|-2000|1|0")}));
     EXPECT_EQ(show("2024", "4", "1", ""), (QStringList{QStringLiteral("1|一|2024/4|1,500"), QStringLiteral("3||2024/4|-2,000")}));
 
     // One customer, untouched amount, into the month typed at saving time.
     show("2024", "3", "", "2");
     ASSERT_TRUE(rules.SaveZan(QStringLiteral("2024"), QStringLiteral("5"), listed));
-    EXPECT_EQ(month(2024, 5), QStringList{QStringLiteral("2|99|1|null")});
+    EXPECT_EQ(month(2024, 5), QStringList{QStringLiteral("2|99|1|0")});
     EXPECT_EQ(month(2024, 3), QStringList{QStringLiteral("2|99|0|0")});  // the listed month is not touched
     listed[0].amount = QStringLiteral("12.5");
     ASSERT_TRUE(rules.SaveZan(QStringLiteral("2024"), QStringLiteral("5"), listed));
-    EXPECT_EQ(month(2024, 5), QStringList{QStringLiteral("2|12.5|1|null")});
+    EXPECT_EQ(month(2024, 5), QStringList{QStringLiteral("2|12.5|1|0")});
     EXPECT_TRUE(dialogs.calls.empty());
 }
 

@@ -1,0 +1,125 @@
+#include "billing/Tto.h"
+
+#include "shell/Lookups.h"
+
+namespace kavro {
+
+namespace {
+
+const QString kReadRow = QStringLiteral(
+    "SELECT ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?");
+// The customer's latest row before the month, through the table's key.
+const QString kLatestEarlier = QStringLiteral(
+    "SELECT ZenkaiGaku, GGaku, UGaku, NGaku FROM TtoD WHERE Deal=? AND Nendo*100+Getudo < ? "
+    "ORDER BY Nendo*100+Getudo DESC LIMIT 1");
+const QString kInsertCarried = QStringLiteral(
+    "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+    "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0)");
+const QString kUpdateZenkai = QStringLiteral("UPDATE TtoD SET ZenkaiGaku=? WHERE Deal=? AND Nendo=? AND Getudo=?");
+
+Currency money(const Statement& st, int i)
+{
+    return st.value(i).toCurrency();  // Null reads as 0
+}
+
+Currency carriedFrom(Statement& st)
+{
+    return money(st, 0) + money(st, 1) + money(st, 2) - money(st, 3);
+}
+
+}  // namespace
+
+TtoDRow ReadTtoD(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo)
+{
+    TtoDRow r;
+    Statement st = db.prepare(kReadRow);
+    st.bindAll({deal, nendo, getudo});
+    if (st.step()) {
+        r.exists = true;
+        r.ZenkaiGaku = money(st, 0);
+        r.GGaku = money(st, 1);
+        r.UGaku = money(st, 2);
+        r.Gaku = money(st, 3);
+        r.NGaku = money(st, 4);
+        r.SyokiFlg = static_cast<std::int16_t>(st.value(5).toInt());
+    }
+    return r;
+}
+
+void GetTtoD(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency& zenkai,
+             std::int16_t& syokiFlg)
+{
+    const TtoDRow r = ReadTtoD(db, deal, nendo, getudo);
+    zenkai = r.ZenkaiGaku;
+    syokiFlg = r.SyokiFlg;
+}
+
+Currency GetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo)
+{
+    Statement st = db.prepare(kLatestEarlier);
+    st.bindAll({deal, MonthKey(nendo, getudo)});
+    return st.step() ? carriedFrom(st) : Currency();
+}
+
+void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai)
+{
+    if (db.exec(kUpdateZenkai, {zenkai, deal, nendo, getudo}) == 0)
+        db.exec(kInsertCarried, {deal, nendo, getudo, zenkai});
+}
+
+void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo)
+{
+    Transaction t(db);
+    // The statements are prepared once: this runs for every customer.
+    Statement codes = db.prepare(QStringLiteral("SELECT Code FROM Deal"));
+    Statement row = db.prepare(QStringLiteral("SELECT SyokiFlg FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?"));
+    Statement earlier = db.prepare(kLatestEarlier);
+    Statement update = db.prepare(kUpdateZenkai);
+    Statement insert = db.prepare(kInsertCarried);
+    const std::int32_t key = MonthKey(nendo, getudo);
+    while (codes.step()) {
+        const std::int64_t deal = codes.value(0).toInt64();
+        row.bindAll({static_cast<long long>(deal), nendo, getudo});
+        const bool exists = row.step();
+        const bool byHand = exists && row.value(0).toInt() != 0;
+        row.reset();
+        if (byHand) continue;  // an opening balance entered by hand stays
+        earlier.bindAll({static_cast<long long>(deal), key});
+        const Currency zenkai = earlier.step() ? carriedFrom(earlier) : Currency();
+        earlier.reset();
+        Statement& write = exists ? update : insert;
+        if (exists) write.bindAll({zenkai, static_cast<long long>(deal), nendo, getudo});
+        else write.bindAll({static_cast<long long>(deal), nendo, getudo, zenkai});
+        write.exec();
+        write.reset();
+    }
+    t.commit();
+}
+
+bool SetNGakuOfMonth(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, bool createMissing)
+{
+    Transaction t(db);
+    const Currency sum = db.scalar(QStringLiteral(
+        "SELECT COALESCE(SUM(Gaku), 0) FROM Dny WHERE Deal=? AND Nendo=? AND Getudo=?"), {deal, nendo, getudo})
+                             .toCurrency();
+    bool written = db.exec(QStringLiteral("UPDATE TtoD SET NGaku=? WHERE Deal=? AND Nendo=? AND Getudo=?"),
+                           {sum, deal, nendo, getudo}) > 0;
+    if (!written && createMissing) {
+        const Currency zenkai = GetZenkaiGaku(db, deal, nendo, getudo);
+        db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                               "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0)"),
+                {deal, nendo, getudo, zenkai, sum});
+        written = true;
+    }
+    t.commit();
+    return written;
+}
+
+QString GetSyukeiHizuke(Database& db, std::int32_t nen, std::int32_t tuki)
+{
+    const Value v = db.scalar(QStringLiteral("SELECT Hizuke FROM Syukei WHERE Nen=? AND Tuki=?"), {nen, tuki});
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+}  // namespace kavro

@@ -1,0 +1,59 @@
+#pragma once
+// The customers' totals of a billing month (TtoD), the balance carried from
+// one month into the next, and the tally date of a billed month (Syukei).
+//
+// A totals row is identified by (Deal, Nendo, Getudo): every writer inserts
+// it when missing and otherwise sets only the columns it owns. Readers take
+// a Null money column as 0; writers here never leave one Null. No function
+// catches a database error: the caller's transaction decides.
+#include "platform/Currency.h"
+#include "platform/Database.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace kavro {
+
+// One totals row as the screens read it; a missing row reads as zeros.
+struct TtoDRow {
+    bool exists = false;
+    Currency ZenkaiGaku, GGaku, UGaku, Gaku, NGaku;
+    std::int16_t SyokiFlg = 0;
+    // What the screens show and the transfer files debit.
+    Currency balanceDue() const { return ZenkaiGaku + Gaku - NGaku; }
+    // What the next month carries from this one (Gaku is not read).
+    Currency carried() const { return ZenkaiGaku + GGaku + UGaku - NGaku; }
+};
+
+TtoDRow ReadTtoD(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo);
+
+// ZenkaiGaku and SyokiFlg of the row; both 0 when there is no row.
+void GetTtoD(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency& zenkai,
+             std::int16_t& syokiFlg);
+
+// The balance carried into the month: ZenkaiGaku + GGaku + UGaku - NGaku of
+// the customer's latest earlier row, however many months back; 0 when none.
+Currency GetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo);
+
+// Sets ZenkaiGaku of the row and nothing else; a missing row is inserted
+// with that balance, SyokiFlg 0 and the sums 0.
+void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai);
+
+// The carry-forward of one month for every customer, in one transaction (a
+// savepoint inside the billing run's): each customer whose row was not set
+// by hand gets the balance carried from his latest earlier row, so that
+// afterwards every customer has a row for the month. Rows with SyokiFlg set
+// keep their opening balance.
+void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo);
+
+// NGaku of the row set to the sum of the customer's receipt lines of that
+// billing month. With `createMissing`, a missing row is inserted with the
+// carried balance (GetZenkaiGaku) and the other sums 0; otherwise only an
+// existing row is touched. True when a row was written.
+bool SetNGakuOfMonth(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, bool createMissing);
+
+// The creation date given to the latest billing run of the month, as
+// "2003/05/31"; the empty text for a month never billed.
+QString GetSyukeiHizuke(Database& db, std::int32_t nen, std::int32_t tuki);
+
+}  // namespace kavro

@@ -115,6 +115,16 @@ bool SetNGakuOfMonth(Database& db, std::int32_t deal, std::int32_t nendo, std::i
     return written;
 }
 
+std::int32_t GetNextDno(Database& db)
+{
+    return static_cast<std::int32_t>(db.scalar(QStringLiteral("SELECT COALESCE(MAX(Dno), 0) + 1 FROM Dud")).toInt64());
+}
+
+std::int32_t NewDno(Database& db)
+{
+    return static_cast<std::int32_t>(db.scalar(QStringLiteral("SELECT COALESCE(MAX(Dno), 0) + 1 FROM Dny")).toInt64());
+}
+
 QString GetSyukeiHizuke(Database& db, std::int32_t nen, std::int32_t tuki)
 {
     const Value v = db.scalar(QStringLiteral("SELECT Hizuke FROM Syukei WHERE Nen=? AND Tuki=?"), {nen, tuki});

@@ -52,6 +52,13 @@ void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo);
 // existing row is touched. True when a row was written.
 bool SetNGakuOfMonth(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, bool createMissing);
 
+// The next sales-slip number: the greatest Dud.Dno + 1, 1 for no slips.
+// Slips of the screen and the lease slips of the billing run share it.
+std::int32_t GetNextDno(Database& db);
+// The next receipt number: the greatest Dny.Dno + 1, 1 for no receipts.
+// The receipt screen and the receipts booked from result files share it.
+std::int32_t NewDno(Database& db);
+
 // The creation date given to the latest billing run of the month, as
 // "2003/05/31"; the empty text for a month never billed.
 QString GetSyukeiHizuke(Database& db, std::int32_t nen, std::int32_t tuki);

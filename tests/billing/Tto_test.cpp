@@ -127,3 +127,13 @@ TEST_F(Totals, TallyDate)
     db.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (2003, 5, '2003-05-31')"));
     EXPECT_EQ(GetSyukeiHizuke(db, 2003, 5), QStringLiteral("2003/05/31"));
 }
+
+TEST_F(Totals, NumbersOfSlipsAndReceipts)
+{
+    EXPECT_EQ(GetNextDno(db), 1);
+    EXPECT_EQ(NewDno(db), 1);
+    db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda) VALUES (7, 1), (3, 1)"));
+    db.exec(QStringLiteral("INSERT INTO Dny (Dno, Eda) VALUES (41, 1), (41, 2)"));
+    EXPECT_EQ(GetNextDno(db), 8);
+    EXPECT_EQ(NewDno(db), 42);
+}

@@ -21,8 +21,10 @@ Currency shown(Currency v)
 std::vector<UrikakeColumn> ReceivablesView::Columns()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("年月"), 800, Qt::AlignHCenter | Qt::AlignVCenter},
-            {QStringLiteral("前月請求"), 700, right},
+    // 年月 and 前月請求 are wider than the old grid's 800 and 700 twips,
+    // which cut "2011/12" and the caption in this font.
+    return {{QStringLiteral("年月"), 1000, Qt::AlignHCenter | Qt::AlignVCenter},
+            {QStringLiteral("前月請求"), 1200, right},
             {QStringLiteral("LPガス"), 1200, right},
             {QStringLiteral("売上金額"), 1200, right},
             {QStringLiteral("入金額"), 1200, right},

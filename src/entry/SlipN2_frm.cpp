@@ -8,6 +8,7 @@
 #include "shell/Dialogs.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 #include "shell/Utility.h"
@@ -27,25 +28,10 @@ namespace {
 
 using R = SlipN2Rules;
 
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    label->setAlignment(a | Qt::AlignVCenter);
-    return label;
-}
-
 QLabel* FilledLabel(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = ValueLabel(parent, l, t, w, h, QColor(0xc0, 0xc0, 0xc0));
     label->setObjectName(name);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
-    label->setPalette(p);
     return label;
 }
 
@@ -63,7 +49,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
-    setFixedSize(Px(kRight + 6900), Px(5520));
+    setFixedSize(Px(kRight + 7560), Px(5520));
 
     auto makeBox = [this](const QString& name, int tab, int maxBytes, int l, int t, int w, Qt::Alignment a) {
         auto* b = new TextBox(this, tab, maxBytes);
@@ -73,10 +59,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
         return b;
     };
     auto button = [this](int index, const QString& caption, int tab, int l, int t, int w) {
-        btn_[index] = new QPushButton(caption, this);
-        btn_[index]->setObjectName(QStringLiteral("Btn_%1").arg(index));
-        btn_[index]->setGeometry(TwipsRect(l, t, w, 420));
-        setTabIndex(btn_[index], tab);
+        btn_[index] = CommandButton(this, caption, QStringLiteral("Btn_%1").arg(index), l, t, w, 420, tab);
         connect(btn_[index], &QPushButton::clicked, this, [this, index] { Btn_Click(index); });
     };
 
@@ -85,14 +68,8 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     ebox_[R::Number] = makeBox(QStringLiteral("ebox_0"), 0, 5, 1200, 240, 900, Qt::AlignRight);
     f6_[1] = new LookupImage(this, 1);
     f6_[1]->move(Px(2160), Px(240) + 3);
-    cmdLeft_ = new QPushButton(QStringLiteral("←"), this);
-    cmdLeft_->setObjectName(QStringLiteral("cmdLeft"));
-    cmdLeft_->setGeometry(TwipsRect(2520, 210, 450, 405));
-    setTabIndex(cmdLeft_, 25);
-    cmdRight_ = new QPushButton(QStringLiteral("→"), this);
-    cmdRight_->setObjectName(QStringLiteral("cmdRight"));
-    cmdRight_->setGeometry(TwipsRect(2985, 210, 450, 405));
-    setTabIndex(cmdRight_, 26);
+    cmdLeft_ = CommandButton(this, QStringLiteral("←"), QStringLiteral("cmdLeft"), 2520, 210, 450, 405, 25);
+    cmdRight_ = CommandButton(this, QStringLiteral("→"), QStringLiteral("cmdRight"), 2985, 210, 450, 405, 26);
     Caption(this, QStringLiteral("得意先"), 240, 720, 900, kBoxHeight);
     ebox_[R::Customer] = makeBox(QStringLiteral("ebox_1"), 1, 5, 1200, 720, 900, Qt::AlignRight);
     f6_[0] = new LookupImage(this, 0);
@@ -103,11 +80,11 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     for (LookupImage* im : f6_) connect(im, &LookupImage::clicked, this, &SlipN2_frm::F6_Click);
 
     // The five lines: number, kind, amount, text.
-    Caption(this, QStringLiteral("金額"), 2160, 1680, 1500, 300, Qt::AlignHCenter);
-    Caption(this, QStringLiteral("摘　　　　　要"), 3780, 1680, 3360, 300, Qt::AlignHCenter);
+    Caption(this, QStringLiteral("金額"), 2160, 1680, 1500, 300, Qt::AlignCenter);
+    Caption(this, QStringLiteral("摘　　　　　要"), 3780, 1680, 3360, 300, Qt::AlignCenter);
     for (int i = 0; i < R::Lines; ++i) {
         const int top = kLineTop + i * kLineStep;
-        auto* no = Caption(this, QString::number(i + 1), 240, top, 240, kBoxHeight, Qt::AlignHCenter);
+        auto* no = Caption(this, QString::number(i + 1), 240, top, 240, kBoxHeight, Qt::AlignCenter);
         no->setObjectName(QStringLiteral("Label1_%1").arg(i));
         dKubun_[i] = new QComboBox(this);
         dKubun_[i]->setObjectName(QStringLiteral("dKubun_%1").arg(i));
@@ -121,7 +98,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     for (int i : {R::Number, R::Customer, R::Date}) SetImeOff(ebox_[i]);
     for (TextBox* b : eGaku_) SetImeOff(b);
     const int totalTop = kLineTop + R::Lines * kLineStep + 60;
-    Caption(this, QStringLiteral("合計"), 1500, totalTop, 600, kBoxHeight, Qt::AlignRight);
+    Caption(this, QStringLiteral("合計"), 1500, totalTop, 600, kBoxHeight, Qt::AlignRight | Qt::AlignVCenter);
     sTotal_ = FilledLabel(this, QStringLiteral("sTotal"), 2160, totalTop, 1500, kBoxHeight);
     sTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -140,7 +117,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     button(4, QStringLiteral("表示"), 24, kRight + 3480, 210, 960);
     list_ = new QTableWidget(this);
     list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(kRight, 720, 6660, 4440));
+    list_->setGeometry(TwipsRect(kRight, 720, 7320, 4440));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->verticalHeader()->hide();

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 #include "shell/Utility.h"
@@ -21,14 +22,6 @@ namespace kavro {
 namespace {
 
 using R = SlipRules;
-
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h, Qt::Alignment a = Qt::AlignLeft)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    label->setAlignment(a | Qt::AlignVCenter);
-    return label;
-}
 
 // Columns of the lines: left and width of code, name, quantity, price, amount.
 constexpr int kColLeft[5] = {240, 1560, 5280, 6360, 7680};
@@ -62,14 +55,8 @@ Slip_frm::Slip_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), ru
     SetImeOff(makeBox(R::Dno, 0, 5, 1200, 240, 900, Qt::AlignRight));
     f6_[0] = new LookupImage(this, 0);
     f6_[0]->move(Px(2160), Px(240) + 3);
-    cmdLeft_ = new QPushButton(QStringLiteral("←"), this);
-    cmdLeft_->setObjectName(QStringLiteral("cmdLeft"));
-    cmdLeft_->setGeometry(TwipsRect(2520, 210, 450, 405));
-    setTabIndex(cmdLeft_, 45);
-    cmdRight_ = new QPushButton(QStringLiteral("→"), this);
-    cmdRight_->setObjectName(QStringLiteral("cmdRight"));
-    cmdRight_->setGeometry(TwipsRect(2985, 210, 450, 405));
-    setTabIndex(cmdRight_, 46);
+    cmdLeft_ = CommandButton(this, QStringLiteral("←"), QStringLiteral("cmdLeft"), 2520, 210, 450, 405, 45);
+    cmdRight_ = CommandButton(this, QStringLiteral("→"), QStringLiteral("cmdRight"), 2985, 210, 450, 405, 46);
     Caption(this, QStringLiteral("日付"), 5280, 240, 600, kBoxHeight);
     SetImeOff(makeBox(R::Date, 1, 10, 5880, 240, 1500, Qt::AlignHCenter));
 
@@ -78,20 +65,13 @@ Slip_frm::Slip_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), ru
     SetImeOff(makeBox(R::Deal, 2, 5, 1200, 720, 900, Qt::AlignRight));
     f6_[1] = new LookupImage(this, 1);
     f6_[1]->move(Px(2160), Px(720) + 3);
-    sNamae_ = new QLabel(this);
+    sNamae_ = ValueLabel(this, 2520, 720, 4860, kBoxHeight, QColor(0xc0, 0xc0, 0xc0));
     sNamae_->setObjectName(QStringLiteral("sNamae"));
-    sNamae_->setGeometry(TwipsRect(2520, 720, 4860, kBoxHeight));
-    sNamae_->setFrameShape(QFrame::Panel);
-    sNamae_->setFrameShadow(QFrame::Sunken);
-    sNamae_->setAutoFillBackground(true);
-    QPalette grey = sNamae_->palette();
-    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
-    sNamae_->setPalette(grey);
 
     // The heading row and the six lines.
     const char* headings[5] = {"コード", "名称", "数量", "単価", "金額"};
     for (int c = 0; c < 5; ++c)
-        Caption(this, QString::fromUtf8(headings[c]), kColLeft[c], 1260, kColWidth[c], 300, Qt::AlignHCenter);
+        Caption(this, QString::fromUtf8(headings[c]), kColLeft[c], 1260, kColWidth[c], 300, Qt::AlignCenter);
     for (int n = 1; n <= R::Lines; ++n) {
         const int top = kLineTop + (n - 1) * kLineStep;
         const int tab = 5 * n - 2;
@@ -112,10 +92,8 @@ Slip_frm::Slip_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), ru
     const char* captions[3] = {"画面クリア", "削除", "保存"};
     const int tabs[3] = {39, 38, 33};
     for (int i = 0; i < 3; ++i) {
-        btn_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
-        btn_[i]->setGeometry(TwipsRect(5280 + i * 1320, bottom - 30, 1200, 420));
-        setTabIndex(btn_[i], tabs[i]);
+        btn_[i] = CommandButton(this, QString::fromUtf8(captions[i]), QStringLiteral("Btn_%1").arg(i), 5280 + i * 1320,
+                                bottom - 30, 1200, 420, tabs[i]);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
     connect(cmdLeft_, &QPushButton::clicked, this, &Slip_frm::cmdLeft_Click);

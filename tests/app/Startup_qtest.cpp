@@ -134,6 +134,25 @@ private Q_SLOTS:
         test::MaybeScreenshot(menu.get(), QStringLiteral("main_menu"));
     }
 
+    void salesAndReceiptButtonsOpenTheirScreens()
+    {
+        auto t = fixture(QStringLiteral("Kavro2026"));
+        answerPassword(QStringLiteral("Kavro2026"));
+        StartOutcome outcome{};
+        auto menu = StartKavro(t->dir(), &outcome, false);
+        QVERIFY(menu);
+        const struct { int index; const char* screen; const char* title; } buttons[] = {
+            {0, "Slip_frm", "売上伝票"}, {2, "SlipN2_frm", "入金入力"}};
+        for (const auto& b : buttons) {
+            menu->Command_Click(b.index);
+            QWidget* opened = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(b.screen) && w->isVisible()) opened = w;
+            QVERIFY2(opened, b.screen);
+            QCOMPARE(opened->windowTitle(), QString::fromUtf8(b.title));
+        }
+    }
+
     void wrongPasswordEnds()
     {
         auto t = fixture(QStringLiteral("Kavro2026"));

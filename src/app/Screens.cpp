@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "entry/SlipG_frm.h"
 #include "master/GTanka_frm.h"
 #include "master/Keihoki_frm.h"
 #include "master/MstDeal_frm.h"
@@ -18,6 +19,8 @@ namespace kavro {
 
 void RegisterScreens(main_menu& menu)
 {
+    // 日次業務
+    menu.setScreen(1, [] { return new SlipG_frm; });  // 検針入力
     // マスター
     menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
     menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残

@@ -27,12 +27,22 @@ Currency CalcGasRyokin(Database& db, std::int32_t deal, Currency usage)
     return PriceGasUsage(db, deal, usage).charge;
 }
 
+PrevMeterReader::PrevMeterReader(Database& db)
+    : st_(db.prepare(QStringLiteral(
+          "SELECT KonkaiMeter FROM Dgd WHERE Deal=? AND Nendo*100+Getudo<? ORDER BY Nendo*100+Getudo DESC LIMIT 1")))
+{
+}
+
+Currency PrevMeterReader::operator()(std::int32_t year, std::int32_t month, std::int32_t deal)
+{
+    st_.reset();
+    st_.bindAll({deal, MonthKey(year, month)});
+    return st_.step() ? st_.value(0).toCurrency() : Currency();
+}
+
 Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT KonkaiMeter FROM Dgd WHERE Deal=? AND Nendo*100+Getudo<? ORDER BY Nendo*100+Getudo DESC LIMIT 1"));
-    st.bindAll({deal, MonthKey(year, month)});
-    return st.step() ? st.value(0).toCurrency() : Currency();
+    return PrevMeterReader(db)(year, month, deal);
 }
 
 MeterOfMonth GetMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal)

@@ -9,12 +9,11 @@
 // usage when St <= Int(usage) <= Ed, so 10.5 between the bands 0-10 and
 // 11-20 is priced by 0-10.
 #include "platform/Currency.h"
+#include "platform/Database.h"
 
 #include <cstdint>
 
 namespace kavro {
-
-class Database;
 
 // A usage priced under the customer's rate pattern. `priced` is false when
 // no band covers the usage: the customer does not exist, the pattern has
@@ -34,6 +33,17 @@ Currency CalcGasRyokin(Database& db, std::int32_t deal, Currency usage);
 // KonkaiMeter of the customer's latest reading before year/month, however
 // many months back; 0 when there is none (or it is Null).
 Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal);
+
+// GetPrevMeter for many customers in a row (creating a month): the query
+// is prepared once.
+class PrevMeterReader {
+public:
+    explicit PrevMeterReader(Database& db);
+    Currency operator()(std::int32_t year, std::int32_t month, std::int32_t deal);
+
+private:
+    Statement st_;
+};
 
 // The customer's readings of one month (Null read as 0); all three 0 when
 // the month has no row. The exchange readings are not part of it.

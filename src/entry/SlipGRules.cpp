@@ -207,8 +207,9 @@ void SlipGRules::MakeMonth(std::int16_t year, std::int16_t month, std::int16_t d
     Statement ins = db_.prepare(QStringLiteral(
         "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
         "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, ?)"));
+    PrevMeterReader prevMeter(db_);
     for (const std::int32_t code : customers) {
-        ins.bindAll({year, month, code, GetPrevMeter(db_, year, month, code), day});
+        ins.bindAll({year, month, code, prevMeter(year, month, code), day});
         ins.exec();
         ins.reset();
     }

@@ -9,6 +9,7 @@
 #include "shell/EntryKeys.h"
 #include "shell/ExcelExport.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
@@ -25,13 +26,6 @@ namespace kavro {
 namespace {
 
 enum Box { Year, Month, Day, Area, Customer };
-
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    return label;
-}
 
 // The grid's columns: heading, width in twips, alignment, editable.
 struct ColumnDef {
@@ -87,14 +81,8 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     f6_[1] = new LookupImage(this, 1, false);
     f6_[1]->move(Px(8265), Px(300));
     for (LookupImage* im : f6_) connect(im, &LookupImage::clicked, this, &SlipG_frm::F6_Click);
-    sRte_ = new QLabel(this);
+    sRte_ = NameLabel(this, 4680, 240, 1905, 360);
     sRte_->setObjectName(QStringLiteral("sRte"));
-    sRte_->setGeometry(TwipsRect(4680, 240, 1905, 360));
-    sRte_->setFrameShape(QFrame::Box);
-    sRte_->setAutoFillBackground(true);
-    QPalette p = sRte_->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    sRte_->setPalette(p);
 
     command1_ = new QPushButton(QStringLiteral("表示"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

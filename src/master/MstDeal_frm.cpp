@@ -10,6 +10,7 @@
 #include "shell/Dialogs.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
 #include "shell/TextBox.h"
@@ -84,23 +85,10 @@ constexpr Place kPlaces[] = {
     {B::ListFrom, kLeftBox, 6000, kLeftLabel}, {B::ListTo, kLeftBox, 6420, kLeftLabel},
 };
 
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h)
+// The name labels of this form are as high as its boxes; the list part's are grey.
+QLabel* BoxLabel(QWidget* parent, int l, int t, int w, bool white)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    return label;
-}
-
-QLabel* NameLabel(QWidget* parent, int l, int t, int w, bool white)
-{
-    auto* label = new QLabel(parent);
-    label->setGeometry(TwipsRect(l, t, w, kBoxH));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, white ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(p);
-    return label;
+    return NameLabel(parent, l, t, w, kBoxH, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
 }
 
 }  // namespace
@@ -162,10 +150,10 @@ void MstDeal_frm::placeControls()
         f6_[im.index]->move(Px(im.left), Px(im.top));
         connect(f6_[im.index], &LookupImage::clicked, this, &MstDeal_frm::F6_Click);
     }
-    sRte_ = NameLabel(this, 2340, 660, 1620, true);
+    sRte_ = BoxLabel(this, 2340, 660, 1620, true);
     sRte_->setObjectName(QStringLiteral("sRte"));
-    sNamae_[0] = NameLabel(this, 2520, 6000, 3600, false);
-    sNamae_[1] = NameLabel(this, 2520, 6420, 3600, false);
+    sNamae_[0] = BoxLabel(this, 2520, 6000, 3600, false);
+    sNamae_[1] = BoxLabel(this, 2520, 6420, 3600, false);
 
     const char* checks[3] = {"ACUリース", "警報機リース", "請求書を発行しない"};
     const int checkTabs[3] = {48, 49, 57};

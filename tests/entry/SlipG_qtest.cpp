@@ -1,6 +1,8 @@
 // The meter readings of a month through the real form: keys, the edit box
 // over the grid, saving, refusals, fromexe, the workbook and the focus rule.
 #include "entry/SlipG_frm.h"
+#include "master/HelpDeal_frm.h"
+#include "master/LookupForm.h"
 #include "ReadingFixture.h"
 #include "output/Workbook.h"
 #include "platform/Clock.h"
@@ -192,6 +194,7 @@ private Q_SLOTS:
         QCOMPARE(cell(g, 0, ColGaku), QStringLiteral("0"));
         QCOMPARE(g->currentRow(), 0);
         QCOMPARE(g->currentColumn(), int(ColGaku));
+        MaybeScreenshot(&w, QStringLiteral("SlipG_frm_charge"));
         typeCell("70,000");
         QCOMPARE(cell(g, 0, ColGaku), QStringLiteral("70,000"));
         QCOMPARE(g->currentColumn(), int(ColGaku));
@@ -262,6 +265,38 @@ private Q_SLOTS:
         QCOMPARE(w.List()->rowCount(), 1);
         QCOMPARE(row(w.List(), 0), (QStringList{"5", "株式会社 ガス器具センター", "900.0", ".", ".", "1,000.0", "0.0", "0", ""}));
         QVERIFY(w.tBox()->isVisible());
+    }
+
+    void customersOfTheAreaWithoutARowAreNamed()
+    {
+        SlipG_frm& w = *w_;
+        showArea("1");
+        QTest::mouseClick(w.Btn(Clear), Qt::LeftButton);
+        AddCustomer(db(), 4, "高橋", 1, 40);
+        showArea("1");
+        QCOMPARE(w.List()->rowCount(), 3);
+        QCOMPARE(dialogs.alerts(),
+                 QStringList{QStringLiteral("次の得意先にはこの月の検針がありません。コードを入れて表示すると作成します。\n4 高橋")});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Dgd WHERE Deal=4")).toInt64(), 0);
+        QVERIFY(w.tBox()->isVisible());  // the grid is ready for the readings all the same
+    }
+
+    void lookupsWriteTheCodeAndActAsEnter()
+    {
+        SlipG_frm& w = *w_;
+        // The list's first row is chosen, as a click on it would (the customer search after さがす).
+        const LookupShow old = SetLookupShow([](LookupForm& list) {
+            if (auto* deals = qobject_cast<HelpDeal_frm*>(&list)) deals->MakeSql();
+            list.List_Click(0);
+        });
+        w.F6_Click(0);
+        QCOMPARE(w.ebox(Area)->text(), QStringLiteral("1"));
+        QCOMPARE(w.sRte()->text(), QStringLiteral("東町"));
+        QVERIFY(w.ebox(Customer)->hasFocus());
+        w.F6_Click(1);
+        QCOMPARE(w.ebox(Customer)->text(), QStringLiteral("2"));
+        QVERIFY(w.Command1()->hasFocus());
+        SetLookupShow(old);
     }
 
     void excelExportReadBack()

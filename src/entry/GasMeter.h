@@ -46,7 +46,7 @@ private:
 };
 
 // The customer's readings of one month (Null read as 0); all three 0 when
-// the month has no row. The exchange readings are not part of it.
+// the month has no row. The exchange readings are not returned.
 struct MeterOfMonth {
     Currency zenkai;  // ZenkaiMeter, the previous reading
     Currency konkai;  // KonkaiMeter, the current reading

@@ -85,7 +85,7 @@ constexpr Place kPlaces[] = {
     {B::ListFrom, kLeftBox, 6000, kLeftLabel}, {B::ListTo, kLeftBox, 6420, kLeftLabel},
 };
 
-// The name labels of this form are as high as its boxes; the list part's are grey.
+// The name labels of this form are as high as its boxes; those of the list below are grey.
 QLabel* BoxLabel(QWidget* parent, int l, int t, int w, bool white)
 {
     return NameLabel(parent, l, t, w, kBoxH, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));

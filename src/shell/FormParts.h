@@ -14,7 +14,7 @@ namespace kavro {
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width, int height,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // Framed, on its own background (white, or grey for the entry screens' names).
-QLabel* ValueLabel(QWidget* parent, int left, int top, int width, int height, const QColor& background);
+QLabel* ValueLabel(QWidget* parent, int left, int top, int width, int height, const QColor& background = Qt::white);
 // A button with its object name and tab position.
 QPushButton* CommandButton(QWidget* parent, const QString& caption, const QString& name, int left, int top, int width,
                            int height, int tab);

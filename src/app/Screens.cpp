@@ -1,5 +1,9 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "billing/BKItaku_frm.h"
+#include "billing/MstBnk_frm.h"
+#include "billing/MstYubin_frm.h"
+#include "billing/Seikyu_frm.h"
 #include "master/GTanka_frm.h"
 #include "master/Keihoki_frm.h"
 #include "master/MstDeal_frm.h"
@@ -18,6 +22,8 @@ namespace kavro {
 
 void RegisterScreens(main_menu& menu)
 {
+    // 月次業務
+    menu.setScreen(16, [] { return new Seikyu_frm; });   // 請求処理
     // マスター
     menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
     menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残
@@ -26,6 +32,10 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
     menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
     // その他
+    menu.setScreen(14, [] { return new MstBnk_frm; });   // 銀行委託者設定
+    menu.setScreen(15, [] { return new MstYubin_frm; }); // 郵便委託者設定
+    // The invisible second "銀行委託者設定": nothing shows it.
+    menu.setScreen(10, [] { return new BKItaku_frm; });
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
     menu.setScreen(18, [] { return new etc_frm; });

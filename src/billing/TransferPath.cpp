@@ -99,6 +99,12 @@ TransferPlace TransferFilePlace(const InstallPlaces& places, const QString& sett
         return p;
     }
     const QString s = NormalisedFileSetting(setting);
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    for (const QString& part : s.split(separators))
+        if (part == QLatin1String("..")) {
+            p.refusal = parentMessage();
+            return p;
+        }
     if (s.size() >= 3 && s[2] == u'\\') {
         const qsizetype next = s.indexOf(u'\\', 3);
         const qsizetype cut = next >= 3 ? next + 1 : 3;  // no further "\": the root of the drive
@@ -112,18 +118,12 @@ TransferPlace TransferFilePlace(const InstallPlaces& places, const QString& sett
         p.folder = QStringLiteral("A:\\");
         p.fileName = s;
     }
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    for (const QString& part : s.split(separators))
-        if (part == QLatin1String("..")) {
-            p.refusal = parentMessage();
-            return p;
-        }
 
     p.localFolder = QDir::cleanPath(LocalPath(places.settings, p.folder));
     p.localPath = QDir::cleanPath(LocalPath(places.settings, p.folder + p.fileName));
     const QString where = resolved(p.localPath);
-    if (!within(where, resolved(DriveFolder(places.settings, p.folder[0])))) p.refusal = outsideMessage();
-    else if (reserved(places, where)) p.refusal = reservedMessage();
+    if (reserved(places, where)) p.refusal = reservedMessage();
+    else if (!within(where, resolved(DriveFolder(places.settings, p.folder[0])))) p.refusal = outsideMessage();
     return p;
 }
 

@@ -25,28 +25,82 @@ void setColumn(Database& db, const char* column, std::int32_t year, std::int32_t
     t.commit();
 }
 
+// The month's sums a customer (?1 year, ?2 month), in a scratch table keyed
+// by customer: one pass over the month's lines instead of three look-ups
+// for every row.
+const char* const kSumsTable =
+    "CREATE TEMP TABLE IF NOT EXISTS BillingSums (Deal INTEGER PRIMARY KEY, G INTEGER, U INTEGER, N INTEGER)";
+const char* const kClearSums = "DELETE FROM temp.BillingSums";
+const char* const kFillSums = R"(
+    INSERT INTO temp.BillingSums (Deal, G, U, N)
+    SELECT Deal, SUM(G), SUM(U), SUM(N) FROM (
+        SELECT Deal, COALESCE(Gaku, 0) AS G, 0 AS U, 0 AS N FROM Dgd WHERE Nendo=?1 AND Getudo=?2
+        UNION ALL SELECT Deal, 0, COALESCE(Gaku, 0), 0 FROM Dud WHERE Nendo=?1 AND Getudo=?2
+        UNION ALL SELECT Deal, 0, 0, COALESCE(Gaku, 0) FROM Dny WHERE Nendo=?1 AND Getudo=?2)
+    WHERE Deal IS NOT NULL GROUP BY Deal)";
+
 // A row for every customer with a reading, a slip line or a receipt line of
-// the month, where there is none yet (?1 year, ?2 month).
+// the month, where there is none yet.
 const char* const kInsertMissingRows = R"(
     INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg)
-    SELECT d, ?1, ?2, 0, 0, 0, 0, 0, 0 FROM (
-        SELECT Deal AS d FROM Dgd WHERE Nendo=?1 AND Getudo=?2
-        UNION SELECT Deal FROM Dud WHERE Nendo=?1 AND Getudo=?2
-        UNION SELECT Deal FROM Dny WHERE Nendo=?1 AND Getudo=?2)
-    WHERE d IS NOT NULL
-      AND NOT EXISTS (SELECT 1 FROM TtoD t WHERE t.Deal=d AND t.Nendo=?1 AND t.Getudo=?2))";
+    SELECT s.Deal, ?1, ?2, 0, 0, 0, 0, 0, 0 FROM temp.BillingSums s
+    WHERE NOT EXISTS (SELECT 1 FROM TtoD t WHERE t.Deal=s.Deal AND t.Nendo=?1 AND t.Getudo=?2))";
 
-// The three sums of every row of the month from their lines; no line is 0.
+// The three sums of every row of the month from their lines, a sum without
+// lines 0, and the billed amount GGaku + UGaku.
 const char* const kRecomputeSums = R"(
     UPDATE TtoD SET
-        GGaku = COALESCE((SELECT SUM(g.Gaku) FROM Dgd g WHERE g.Nendo=?1 AND g.Getudo=?2 AND g.Deal=TtoD.Deal), 0),
-        UGaku = COALESCE((SELECT SUM(u.Gaku) FROM Dud u WHERE u.Nendo=?1 AND u.Getudo=?2 AND u.Deal=TtoD.Deal), 0),
-        NGaku = COALESCE((SELECT SUM(n.Gaku) FROM Dny n WHERE n.Nendo=?1 AND n.Getudo=?2 AND n.Deal=TtoD.Deal), 0)
+        GGaku = COALESCE((SELECT s.G FROM temp.BillingSums s WHERE s.Deal=TtoD.Deal), 0),
+        UGaku = COALESCE((SELECT s.U FROM temp.BillingSums s WHERE s.Deal=TtoD.Deal), 0),
+        NGaku = COALESCE((SELECT s.N FROM temp.BillingSums s WHERE s.Deal=TtoD.Deal), 0),
+        Gaku = COALESCE((SELECT s.G + s.U FROM temp.BillingSums s WHERE s.Deal=TtoD.Deal), 0)
     WHERE Nendo=?1 AND Getudo=?2)";
 
-// Apart from the sums above: SET reads the old values of the row.
-const char* const kBilledAmount =
-    "UPDATE TtoD SET Gaku = COALESCE(GGaku, 0) + COALESCE(UGaku, 0) WHERE Nendo=?1 AND Getudo=?2";
+// The lease slips of one run, with their statements prepared once; the
+// caller's transaction holds them.
+class LeaseSlipWriter {
+public:
+    LeaseSlipWriter(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, const LeaseFeeYen& fees)
+        : db_(db), year_(year), month_(month), sakuseibi_(sakuseibi), fees_(fees),
+          // The slip keeps its number from run to run: the month holds one
+          // automatic slip per leasing customer, counted once in UGaku.
+          // ("+": the customer's index, not the month's.)
+          find_(db.prepare(QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Deal=? AND +Nendo=? AND +Getudo=? AND CreateAuto=1"))),
+          clear_(db.prepare(QStringLiteral("DELETE FROM Dud WHERE Dno=?"))),
+          line_(db.prepare(QStringLiteral("INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, "
+                                          "CreateAuto) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)")))
+    {
+    }
+
+    void write(std::int32_t deal, std::int16_t acu, std::int16_t keihou)
+    {
+        find_.bindAll({deal, year_, month_});
+        std::int32_t dno = find_.step() ? static_cast<std::int32_t>(find_.value(0).toInt64()) : 0;
+        find_.reset();
+        if (dno != 0) {
+            clear_.bindAll({dno});
+            clear_.exec();
+            clear_.reset();
+        } else {
+            dno = GetNextDno(db_);
+        }
+        int eda = 1;
+        const auto add = [&](const QString& name, Currency fee) {
+            line_.bindAll({dno, eda++, sakuseibi_, deal, name, fee, year_, month_});
+            line_.exec();
+            line_.reset();
+        };
+        if (acu == 1) add(AcuLeaseName(), fees_.acu);
+        if (keihou == 1) add(AlarmLeaseName(), fees_.alarm);
+    }
+
+private:
+    Database& db_;
+    std::int32_t year_, month_;
+    QDate sakuseibi_;
+    LeaseFeeYen fees_;
+    Statement find_, clear_, line_;
+};
 
 }  // namespace
 
@@ -75,27 +129,7 @@ void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QD
                    std::int16_t acu, std::int16_t keihou, const LeaseFeeYen& fees)
 {
     Transaction t(db);
-    // The slip keeps its number from run to run: the month holds one
-    // automatic slip per leasing customer, counted once in UGaku.
-    const Value found = db.scalar(QStringLiteral("SELECT Dno FROM Dud WHERE Deal=? AND Nendo=? AND Getudo=? "
-                                                 "AND CreateAuto=1 ORDER BY Dno, Eda LIMIT 1"),
-                                  {deal, year, month});
-    std::int32_t dno = static_cast<std::int32_t>(found.toInt64());
-    if (dno != 0) db.exec(QStringLiteral("DELETE FROM Dud WHERE Dno=?"), {dno});
-    else dno = GetNextDno(db);
-
-    Statement line = db.prepare(QStringLiteral(
-        "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, CreateAuto) "
-        "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)"));
-    int eda = 1;
-    const auto write = [&](const QString& name, Currency fee) {
-        line.bindAll({dno, eda, sakuseibi, deal, name, fee, year, month});
-        line.exec();
-        line.reset();
-        ++eda;
-    };
-    if (acu == 1) write(AcuLeaseName(), fees.acu);
-    if (keihou == 1) write(AlarmLeaseName(), fees.alarm);
+    LeaseSlipWriter(db, year, month, sakuseibi, fees).write(deal, acu, keihou);
     t.commit();
 }
 
@@ -113,10 +147,13 @@ void MakeSeikyuData(Database& db, std::int32_t year, std::int32_t month, const Q
             leasing.push_back({static_cast<std::int32_t>(st.value(0).toInt64()), static_cast<std::int16_t>(st.value(1).toInt()),
                                static_cast<std::int16_t>(st.value(2).toInt())});
     }
-    for (const Leasing& l : leasing) MakeLeaseSlip(db, year, month, sakuseibi, l.code, l.acu, l.keihou, fees);
+    LeaseSlipWriter slips(db, year, month, sakuseibi, fees);
+    for (const Leasing& l : leasing) slips.write(l.code, l.acu, l.keihou);
 
-    for (const char* sql : {kInsertMissingRows, kRecomputeSums, kBilledAmount})
-        db.exec(QString::fromUtf8(sql), {year, month});
+    db.exec(QString::fromUtf8(kSumsTable));
+    db.exec(QString::fromUtf8(kClearSums));
+    for (const char* sql : {kFillSums, kInsertMissingRows, kRecomputeSums}) db.exec(QString::fromUtf8(sql), {year, month});
+    db.exec(QString::fromUtf8(kClearSums));
 
     if (db.exec(QStringLiteral("UPDATE Syukei SET Hizuke=? WHERE Nen=? AND Tuki=?"), {sakuseibi, year, month}) == 0)
         db.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (?, ?, ?)"), {year, month, sakuseibi});

@@ -4,6 +4,11 @@
 
 namespace kavro {
 
+// The boxes 0 to 6 both consignor screens share (code, branch, the two
+// names, consignor code and name, file name), with the captions of the
+// code and name boxes.
+std::vector<MasterBox> ConsignorBoxes(const QString& codeCaption, const QString& nameCaption);
+
 class MstBnk_frm : public MasterScreen {
     Q_OBJECT
 public:

@@ -115,6 +115,11 @@ TEST_F(Billing, SumsAndCarriedBalancesOfTheMonth)
     totals(4, 2011, 1, 100, 200, 300, 50);     // carried over months without rows: 550
     slip(3, 1, 99, 2011, 4, 70);               // a customer no longer in Deal still gets his sums
     db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Gaku, Nendo, Getudo) VALUES (4, 1, 10000, 2011, 4)"));  // no customer
+    // Null columns read as 0: a row of an older file, and a month's row without its flag.
+    customer(6);
+    db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, GGaku) VALUES (6, 2011, 2, ?)"), {yen(800)});
+    db.exec(QStringLiteral("UPDATE TtoD SET ZenkaiGaku=NULL, UGaku=NULL, Gaku=NULL, NGaku=NULL, SyokiFlg=NULL WHERE Deal=6"));
+    db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, SyokiFlg) VALUES (6, 2011, 4, ?, NULL)"), {yen(77)});
 
     RunBilling(db, 2011, 4, day);
     EXPECT_EQ(month(2011, 4), (QStringList{
@@ -123,6 +128,7 @@ TEST_F(Billing, SumsAndCarriedBalancesOfTheMonth)
                                   QStringLiteral("3|5000|700|0|700|0|1"),
                                   QStringLiteral("4|550|0|0|0|0|0"),
                                   QStringLiteral("5|0|0|0|0|0|0"),
+                                  QStringLiteral("6|800|0|0|0|0|"),
                                   QStringLiteral("99|0|0|70|70|0|0"),
                               }));
     EXPECT_EQ(GetSyukeiHizuke(db, 2011, 4), QStringLiteral("2011/04/25"));

@@ -22,6 +22,8 @@ MasterLayout YubinLayout()
     boxes.push_back({QStringLiteral("受入事務センター"), 20, false, InputMode::Hiragana, 3000, 10});
     MasterLayout l{QStringLiteral("委託郵便局マスター"), QString(), boxes, 11, 13, 12};
     l.stepButtons = false;
+    l.tabLeft = 14;  // the hidden arrows keep out of the buttons' positions
+    l.tabRight = 15;
     l.lookupImage = false;
     l.boxLeft = 2100;
     l.secondLabel = 3600;

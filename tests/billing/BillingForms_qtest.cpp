@@ -233,6 +233,9 @@ private Q_SLOTS:
         form.ebox(7)->setText(QStringLiteral("123456"));
         form.ebox(8)->setText(QStringLiteral("27"));
         test::CommitText(form.ebox(9), QStringLiteral("一般"));
+        form.ebox(10)->setFocus();
+        QTest::keyClick(form.ebox(10), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.Btn(2));  // after the last box, 保存
         test::MaybeScreenshot(&form, QStringLiteral("MstYubin_frm"));
 
         // Branch "12": refused and kept; "012" saves the row 9900.

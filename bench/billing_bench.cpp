@@ -46,36 +46,36 @@ int main()
 {
     BenchFolder folder;
     Database& db = folder.db();
-    FixtureSpec spec;
-    spec.customers = kCustomers;
-    spec.readingsOfMonth = true;
-    spec.slipLinesPerCustomer = 2;
-    spec.receipts = true;
-    spec.leaseEvery = 10;
-    BuildFixture(db, spec);
+    FixtureSpec fixture;
+    fixture.customers = kCustomers;
+    fixture.readingsOfMonth = true;
+    fixture.slipLinesPerCustomer = 2;
+    fixture.receipts = true;
+    fixture.leaseEvery = 10;
+    BuildFixture(db, fixture);
     WriteSettingRow(db, SettingsTable::UserOP, 2, QStringLiteral("200"));
     WriteSettingRow(db, SettingsTable::UserOP, 3, QStringLiteral("300"));
     // The month before is billed first, so the carry-forward reads real rows.
-    RunBilling(db, spec.readingYear, spec.readingMonth, QDate(spec.readingYear, spec.readingMonth, 28));
+    RunBilling(db, fixture.readingYear, fixture.readingMonth, QDate(fixture.readingYear, fixture.readingMonth, 28));
 
-    const QDate day(spec.year, spec.month, 28);
+    const QDate day(fixture.year, fixture.month, 28);
     // A first run each time: the month's totals rows, lease slips and tally date removed before.
-    const double first = Seconds([&] { RunBilling(db, spec.year, spec.month, day); }, 3, [&] {
+    const double first = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 3, [&] {
         Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM TtoD WHERE Nendo=? AND Getudo=?"), {spec.year, spec.month});
-        db.exec(QStringLiteral("DELETE FROM Dud WHERE CreateAuto=1 AND Nendo=? AND Getudo=?"), {spec.year, spec.month});
-        db.exec(QStringLiteral("DELETE FROM Syukei WHERE Nen=? AND Tuki=?"), {spec.year, spec.month});
+        db.exec(QStringLiteral("DELETE FROM TtoD WHERE Nendo=? AND Getudo=?"), {fixture.year, fixture.month});
+        db.exec(QStringLiteral("DELETE FROM Dud WHERE CreateAuto=1 AND Nendo=? AND Getudo=?"), {fixture.year, fixture.month});
+        db.exec(QStringLiteral("DELETE FROM Syukei WHERE Nen=? AND Tuki=?"), {fixture.year, fixture.month});
         t.commit();
     });
     // Billing the month again on the same data.
-    const double again = Seconds([&] { RunBilling(db, spec.year, spec.month, day); }, 3);
+    const double again = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 3);
 
     // What the run wrote for the month, written again directly.
     const auto totals = rowsOf(db, QStringLiteral("SELECT Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg "
-                                                  "FROM TtoD WHERE Nendo=%1 AND Getudo=%2").arg(spec.year).arg(spec.month));
+                                                  "FROM TtoD WHERE Nendo=%1 AND Getudo=%2").arg(fixture.year).arg(fixture.month));
     const auto lease = rowsOf(db, QStringLiteral("SELECT Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, "
                                                  "CreateAuto FROM Dud WHERE CreateAuto=1 AND Nendo=%1 AND Getudo=%2")
-                                      .arg(spec.year).arg(spec.month));
+                                      .arg(fixture.year).arg(fixture.month));
     Database& raw = folder.raw();
     const double direct = Seconds(
         [&] {
@@ -86,7 +86,7 @@ int main()
             writeRows(raw, QStringLiteral("INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, "
                                           "CreateAuto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       lease);
-            raw.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (?, ?, ?)"), {spec.year, spec.month, day});
+            raw.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (?, ?, ?)"), {fixture.year, fixture.month, day});
             t.commit();
         },
         3,

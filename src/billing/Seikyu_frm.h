@@ -55,6 +55,8 @@ public:
     void MakeYubinDisk();
     // Whether buttons 1 to 6 have their operations.
     static bool DiskButtonsBuilt();
+    // Shows or hides the re-transfer line (再振替日, its box, weekday and hint).
+    void showRetransfer(bool shown);
 
     // What the operations read of the screen.
     std::int32_t year() const;        // the year box's number
@@ -90,8 +92,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void showRetransfer(bool shown);
-
     SeikyuRules rules_;
     QDate today_;
     TextBox* year_ = nullptr;

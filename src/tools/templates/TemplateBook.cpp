@@ -113,8 +113,18 @@ const std::vector<TemplateDef>& AllTemplates()
     static const std::vector<TemplateDef> all{
         {QStringLiteral("取引先一覧"), WriteCustomerList},
         {QStringLiteral("価格表"), WritePriceTable},
+        {QStringLiteral("口座振替合計表"), WriteDebitTotals},
+        {QStringLiteral("口座振替明細表"), WriteBankStatement},
+        {QStringLiteral("郵便局口座振替明細表"), WritePostStatement},
     };
     return all;
+}
+
+int Col(const char* letters)
+{
+    int n = 0;
+    for (const char* p = letters; *p; ++p) n = n * 26 + (*p - 'A' + 1);
+    return n - 1;
 }
 
 }  // namespace kavro::templates

@@ -79,5 +79,11 @@ const std::vector<TemplateDef>& AllTemplates();
 
 void WriteCustomerList(TemplateBook& b);
 void WritePriceTable(TemplateBook& b);
+void WriteDebitTotals(TemplateBook& b);
+void WriteBankStatement(TemplateBook& b);
+void WritePostStatement(TemplateBook& b);
+
+// The column number (from 0) of column letters: "A" 0, "AG" 32.
+int Col(const char* letters);
 
 }  // namespace kavro::templates

@@ -6,25 +6,17 @@
 
 namespace kavro::templates {
 
-namespace {
-
-struct Block {
-    const char* from;
-    const char* to;
-    const char16_t* caption;
-};
-const Block kBlocks[] = {
-    {"A", "D", u"コード"}, {"E", "L", u"銀行-支店-種別-口座番号"}, {"M", "S", u"フリガナ"},
-    {"T", "Z", u"得意先名"}, {"AA", "AH", u"振替金額"},
-};
-
-}  // namespace
-
 void WriteBankStatement(TemplateBook& b)
 {
     constexpr int headRow = 3, firstDetail = 4, lastDetail = 45, totalsRow = 46;  // rows 4, 5-46, 47 counted from 0
-    for (int c = 0; c <= Col("AL"); ++c) b.columnWidth(c, 2.4);
-    b.columnWidth(Col("AM"), 8);
+    for (int c = 0; c <= Col("AH"); ++c) b.columnWidth(c, 2.4);
+    for (int c = Col("AI"); c <= Col("AL"); ++c) b.columnWidth(c, 1.2);
+    b.columnWidth(Col("AM"), 7);
+    const auto blocks = [](const char16_t* a, const char16_t* e, const char16_t* m, const char16_t* t, const char16_t* aa) {
+        return std::vector<TemplateBook::Block>{{Col("A"), Col("D"), QString::fromUtf16(a)}, {Col("E"), Col("L"), QString::fromUtf16(e)},
+                                                {Col("M"), Col("S"), QString::fromUtf16(m)}, {Col("T"), Col("Z"), QString::fromUtf16(t)},
+                                                {Col("AA"), Col("AH"), QString::fromUtf16(aa)}};
+    };
 
     CellStyle bank;
     bank.size = 12;
@@ -47,11 +39,13 @@ void WriteBankStatement(TemplateBook& b)
     head.edges = AllEdges;
     head.fill = 0xD9D9D9;
     b.rowHeight(headRow, 18);
-    for (const Block& k : kBlocks) b.merged(headRow, Col(k.from), headRow, Col(k.to), QString::fromUtf16(k.caption), head);
+    b.blocks(headRow, blocks(u"コード", u"銀行-支店-種別-口座番号", u"フリガナ", u"得意先名", u"振替金額"),
+             [&](size_t) { return head; });
 
     for (int r = firstDetail; r <= totalsRow; ++r) {
         b.rowHeight(r, 14);
-        for (int i = 0; i < 5; ++i) {
+        const bool totals = r == totalsRow;
+        b.blocks(r, blocks(u"", u"", totals ? u"合　計" : u"", u"", u""), [&](size_t i) {
             CellStyle d;
             d.edges = Left | Right | (r >= lastDetail ? unsigned(Bottom) : 0u);
             d.hairEdges = r >= lastDetail ? 0u : unsigned(Bottom);
@@ -65,21 +59,16 @@ void WriteBankStatement(TemplateBook& b)
                 d.numFormat = "@";
                 d.shrink = true;
             }
-            if (r == totalsRow) {
+            if (totals) {
                 d.edges = AllEdges;
                 d.hairEdges = 0;
                 d.bold = true;
+                if (i == 2) d.align = LXW_ALIGN_CENTER;
                 if (i == 3) d.align = LXW_ALIGN_RIGHT;
             }
-            const Block& k = kBlocks[i];
-            b.merged(r, Col(k.from), r, Col(k.to), QString(), d);
-        }
+            return d;
+        });
     }
-    CellStyle sum;
-    sum.bold = true;
-    sum.align = LXW_ALIGN_CENTER;
-    sum.edges = AllEdges;
-    b.merged(totalsRow, Col("M"), totalsRow, Col("S"), QStringLiteral("合　計"), sum);
     b.a4Page(totalsRow, Col("AM"), false, 0.4, 0.5);
 }
 

@@ -7,23 +7,15 @@
 
 namespace kavro::templates {
 
-namespace {
-
-struct Block {
-    const char* from;
-    const char* to;
-    const char16_t* caption;
-};
-const Block kBlocks[] = {
-    {"A", "D", u"No."}, {"E", "I", u"顧客番号"}, {"J", "X", u"カナ氏名"}, {"Y", "AF", u"振替金額"}, {"AG", "AM", u"店番-口座番号"},
-};
-
-}  // namespace
-
 void WritePostStatement(TemplateBook& b)
 {
     constexpr int headRow = 15, firstDetail = 16, lastDetail = 49, subtotalRow = 50;  // rows 16, 17-50, 51 from 0
     for (int c = 0; c <= Col("AM"); ++c) b.columnWidth(c, 2.4);
+    const auto blocks = [](const char16_t* a, const char16_t* e, const char16_t* j, const char16_t* y, const char16_t* ag) {
+        return std::vector<TemplateBook::Block>{{Col("A"), Col("D"), QString::fromUtf16(a)}, {Col("E"), Col("I"), QString::fromUtf16(e)},
+                                                {Col("J"), Col("X"), QString::fromUtf16(j)}, {Col("Y"), Col("AF"), QString::fromUtf16(y)},
+                                                {Col("AG"), Col("AM"), QString::fromUtf16(ag)}};
+    };
 
     const CellStyle title = CellStyle::Title();
     b.rowHeight(1, 26);
@@ -58,16 +50,16 @@ void WritePostStatement(TemplateBook& b)
     head.edges = AllEdges;
     head.fill = 0xD9D9D9;
     b.rowHeight(headRow, 18);
-    for (const Block& k : kBlocks) b.merged(headRow, Col(k.from), headRow, Col(k.to), QString::fromUtf16(k.caption), head);
+    b.blocks(headRow, blocks(u"No.", u"顧客番号", u"カナ氏名", u"振替金額", u"店番-口座番号"), [&](size_t) { return head; });
 
     for (int r = firstDetail; r <= subtotalRow; ++r) {
         b.rowHeight(r, 14);
-        for (int i = 0; i < 5; ++i) {
+        b.blocks(r, blocks(u"", u"", u"", u"", u""), [&](size_t i) {
             CellStyle d;
             d.edges = Left | Right | (r >= lastDetail ? unsigned(Bottom) : 0u);
             d.hairEdges = r >= lastDetail ? 0u : unsigned(Bottom);
             if (i <= 1) {
-                d.align = LXW_ALIGN_RIGHT;
+                d.align = i == 0 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT;
                 d.numFormat = "0";
             } else if (i == 3) {
                 d.align = LXW_ALIGN_RIGHT;
@@ -80,11 +72,9 @@ void WritePostStatement(TemplateBook& b)
                 d.edges = AllEdges;
                 d.hairEdges = 0;
                 d.numFormat = "@";
-                if (i == 3) d.align = LXW_ALIGN_RIGHT;
             }
-            const Block& k = kBlocks[i];
-            b.merged(r, Col(k.from), r, Col(k.to), QString(), d);
-        }
+            return d;
+        });
     }
     b.a4Page(subtotalRow, Col("AM"), false, 0.4, 0.5);
 }

@@ -82,6 +82,24 @@ void TemplateBook::formula(int row, int col, const char* f, const CellStyle& st)
     worksheet_write_formula(sheet_, lxw_row_t(row), lxw_col_t(col), f, format(st));
 }
 
+void TemplateBook::blocks(int row, const std::vector<Block>& bs, const std::function<CellStyle(size_t)>& style)
+{
+    for (size_t i = 0; i < bs.size(); ++i) {
+        const Block& k = bs[i];
+        const CellStyle st = style(i);
+        merged(row, k.col1, row, k.col2, k.caption, st);
+        for (int c = k.col1; c <= k.col2; ++c) {
+            CellStyle cell = st;
+            const unsigned inner = (c > k.col1 ? unsigned(Left) : 0u) | (c < k.col2 ? unsigned(Right) : 0u);
+            cell.edges &= ~inner;
+            cell.hairEdges &= ~inner;
+            cell.doubleEdges &= ~inner;
+            if (c == k.col1 && !k.caption.isEmpty()) text(row, c, k.caption, cell);
+            else blank(row, c, cell);
+        }
+    }
+}
+
 void TemplateBook::columnWidth(int col, double width)
 {
     worksheet_set_column(sheet_, lxw_col_t(col), lxw_col_t(col), width, nullptr);

@@ -53,6 +53,14 @@ public:
     void blank(int row, int col, const CellStyle& st);
     void merged(int row1, int col1, int row2, int col2, const QString& s, const CellStyle& st);
     void formula(int row, int col, const char* f, const CellStyle& st);
+    // A row of merged blocks [col1, col2] with their captions (empty for a
+    // blank). Each cell keeps only the lines of its block's outer edges, so
+    // that a block unmerged later still shows lines between the blocks only.
+    struct Block {
+        int col1, col2;
+        QString caption;
+    };
+    void blocks(int row, const std::vector<Block>& bs, const std::function<CellStyle(size_t)>& style);
     void columnWidth(int col, double width);
     void rowHeight(int row, double points);
 

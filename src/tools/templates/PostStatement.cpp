@@ -9,14 +9,8 @@ namespace kavro::templates {
 
 void WritePostStatement(TemplateBook& b)
 {
-    constexpr int headRow = 15, firstDetail = 16, lastDetail = 49, subtotalRow = 50;  // rows 16, 17-50, 51 from 0
+    constexpr int headRow = 15, firstDetail = 16, subtotalRow = 50;  // rows 16, 17-50, 51 from 0
     for (int c = 0; c <= Col("AM"); ++c) b.columnWidth(c, 2.4);
-    const auto blocks = [](const char16_t* a, const char16_t* e, const char16_t* j, const char16_t* y, const char16_t* ag) {
-        return std::vector<TemplateBook::Block>{{Col("A"), Col("D"), QString::fromUtf16(a)}, {Col("E"), Col("I"), QString::fromUtf16(e)},
-                                                {Col("J"), Col("X"), QString::fromUtf16(j)}, {Col("Y"), Col("AF"), QString::fromUtf16(y)},
-                                                {Col("AG"), Col("AM"), QString::fromUtf16(ag)}};
-    };
-
     const CellStyle title = CellStyle::Title();
     b.rowHeight(1, 26);
     b.merged(1, Col("A"), 1, Col("W"), QStringLiteral("郵便局口座振替明細表"), title);
@@ -44,38 +38,11 @@ void WritePostStatement(TemplateBook& b)
         b.merged(r, Col("L"), r, Col("AD"), QString(), value);
     }
 
-    CellStyle head;
-    head.bold = true;
-    head.align = LXW_ALIGN_CENTER;
-    head.edges = AllEdges;
-    head.fill = 0xD9D9D9;
-    b.rowHeight(headRow, 18);
-    b.blocks(headRow, blocks(u"No.", u"顧客番号", u"カナ氏名", u"振替金額", u"店番-口座番号"), [&](size_t) { return head; });
-
-    for (int r = firstDetail; r <= subtotalRow; ++r) {
-        b.rowHeight(r, 14);
-        b.blocks(r, blocks(u"", u"", u"", u"", u""), [&](size_t i) {
-            CellStyle d;
-            d.edges = Left | Right | (r >= lastDetail ? unsigned(Bottom) : 0u);
-            d.hairEdges = r >= lastDetail ? 0u : unsigned(Bottom);
-            if (i <= 1) {
-                d.align = i == 0 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT;
-                d.numFormat = "0";
-            } else if (i == 3) {
-                d.align = LXW_ALIGN_RIGHT;
-                d.numFormat = "#,##0";
-            } else {
-                d.numFormat = "@";
-                d.shrink = true;
-            }
-            if (r == subtotalRow) {
-                d.edges = AllEdges;
-                d.hairEdges = 0;
-                d.numFormat = "@";
-            }
-            return d;
-        });
-    }
+    using C = DetailColumn;
+    DetailTable(b, {headRow, firstDetail, subtotalRow},
+                {{"A", "D", u"No.", C::Centred}, {"E", "I", u"顧客番号", C::Code}, {"J", "X", u"カナ氏名", C::Text},
+                 {"Y", "AF", u"振替金額", C::Amount}, {"AG", "AM", u"店番-口座番号", C::Text}},
+                {}, [](CellStyle& d, size_t) { d.numFormat = "@"; });  // the subtotal texts "34件", "34595円"
     b.a4Page(subtotalRow, Col("AM"), false, 0.4, 0.5);
 }
 

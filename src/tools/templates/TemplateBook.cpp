@@ -126,6 +126,48 @@ void TemplateBook::close()
     if (err != LXW_NO_ERROR) throw std::runtime_error(utf8(path_) + ": " + lxw_strerror(err));
 }
 
+void DetailTable(TemplateBook& b, const DetailRows& rows, const std::vector<DetailColumn>& columns,
+                 const std::vector<const char16_t*>& closingCaptions,
+                 const std::function<void(CellStyle&, size_t)>& closingStyle)
+{
+    const auto blocksOf = [&](const std::function<const char16_t*(size_t)>& caption) {
+        std::vector<TemplateBook::Block> bs;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const char16_t* c = caption(i);
+            bs.push_back({Col(columns[i].from), Col(columns[i].to), c ? QString::fromUtf16(c) : QString()});
+        }
+        return bs;
+    };
+    b.rowHeight(rows.heading, 18);
+    const CellStyle head = CellStyle::Heading();
+    b.blocks(rows.heading, blocksOf([&](size_t i) { return columns[i].caption; }), [&](size_t) { return head; });
+    for (int r = rows.first; r <= rows.closing; ++r) {
+        b.rowHeight(r, rows.height);
+        const bool closing = r == rows.closing;
+        const bool lastDetail = r == rows.closing - 1;
+        const auto caption = [&](size_t i) -> const char16_t* {
+            return closing && i < closingCaptions.size() ? closingCaptions[i] : nullptr;
+        };
+        b.blocks(r, blocksOf(caption), [&](size_t i) {
+            CellStyle d;
+            d.edges = Left | Right | (lastDetail ? unsigned(Bottom) : 0u);
+            d.hairEdges = lastDetail ? 0u : unsigned(Bottom);
+            switch (columns[i].kind) {
+            case DetailColumn::Code: d.align = LXW_ALIGN_RIGHT; d.numFormat = "0"; break;
+            case DetailColumn::Centred: d.align = LXW_ALIGN_CENTER; d.numFormat = "0"; break;
+            case DetailColumn::Amount: d.align = LXW_ALIGN_RIGHT; d.numFormat = "#,##0"; break;
+            case DetailColumn::Text: d.numFormat = "@"; d.shrink = true; break;
+            }
+            if (closing) {
+                d.edges = AllEdges;
+                d.hairEdges = 0;
+                closingStyle(d, i);
+            }
+            return d;
+        });
+    }
+}
+
 const std::vector<TemplateDef>& AllTemplates()
 {
     static const std::vector<TemplateDef> all{

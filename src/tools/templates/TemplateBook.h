@@ -26,6 +26,17 @@ struct CellStyle {
     std::string numFormat;          // "@" keeps typed text as text
     bool shrink = false;
 
+    // The captions over a list's columns: bold, centred, boxed, grey.
+    static CellStyle Heading()
+    {
+        CellStyle h;
+        h.bold = true;
+        h.align = LXW_ALIGN_CENTER;
+        h.edges = AllEdges;
+        h.fill = 0xD9D9D9;
+        return h;
+    }
+
     // The title of a list: 16 pt Mincho, bold, centred, a double line under it.
     static CellStyle Title()
     {
@@ -84,6 +95,25 @@ struct TemplateDef {
     std::function<void(TemplateBook&)> write;
 };
 const std::vector<TemplateDef>& AllTemplates();
+
+// A list of merged blocks per row: a heading row, the detail rows with hair
+// lines between them, and a closing row (totals) in full lines.
+struct DetailColumn {
+    enum Kind { Code, Centred, Text, Amount };
+    const char* from;  // column letters
+    const char* to;
+    const char16_t* caption;
+    Kind kind;
+};
+struct DetailRows {
+    int heading, first, closing;  // rows counted from 0; the details run first..closing-1
+    double height = 14;
+};
+// closingStyle adjusts the closing row's cells of a column; closingCaptions
+// are its fixed texts (empty for none).
+void DetailTable(TemplateBook& b, const DetailRows& rows, const std::vector<DetailColumn>& columns,
+                 const std::vector<const char16_t*>& closingCaptions,
+                 const std::function<void(CellStyle&, size_t)>& closingStyle);
 
 void WriteCustomerList(TemplateBook& b);
 void WritePriceTable(TemplateBook& b);

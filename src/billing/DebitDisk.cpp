@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
 #include <map>
 
 namespace kavro {
@@ -45,12 +46,20 @@ QString two(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// A file-name setting taken as a place: no place when no file is named;
+// a refusal (a message) when the setting may not be used.
+struct Placed {
+    std::optional<DiskPlace> place;
+    QString refusal;
+};
+
 // The single point where a file-name setting enters the transfer files,
 // for writing and for reading alike; the shared check of typed paths
-// belongs here.
-std::optional<TransferPlace> placeOf(const QString& setting)
+// (".." parts, NUL, places onto the database, Kavro.conf or Prt/) belongs
+// here and gives the refusal.
+Placed placeOf(const QString& setting)
 {
-    return PlaceOfTransferFile(setting);
+    return {PlaceOfTransferFile(setting), QString()};
 }
 
 }  // namespace
@@ -72,6 +81,12 @@ QByteArray DebitFileFingerprint(const QByteArray& bytes)
 }
 
 DebitDisk::DebitDisk(Database& db, InstallSettings settings) : sheets(db), db_(db), settings_(std::move(settings)) {}
+
+DebitDisk::DebitDisk(Database& db) : DebitDisk(db, InstallSettings())
+{
+    // The drive table of the installation the database belongs to.
+    settings_.load(QFileInfo(db.path()).absolutePath());
+}
 
 void DebitDisk::show(const QString& text)
 {
@@ -96,7 +111,12 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
 
     const std::optional<std::int64_t> code = bank ? CheckedInteger(boxes.bankCode) : std::optional<std::int64_t>(PostOfficeCode);
     consignor = !code ? ConsignorRecord{} : bank ? GetBnk(db_, static_cast<std::int16_t>(*code)) : GetYubin(db_);
-    const std::optional<TransferPlace> place = placeOf(consignor.fName);
+    const Placed placed = placeOf(consignor.fName);
+    if (!placed.refusal.isEmpty()) {
+        Alert(placed.refusal);
+        return;
+    }
+    const std::optional<DiskPlace>& place = placed.place;
     if (consignor.itakuCode.isEmpty() || consignor.itakusya.isEmpty() || !place || consignor.bankCode.isEmpty()
         || consignor.stnCode.isEmpty()) {
         Alert(bank ? QStringLiteral("銀行の委託者が登録されていません。") : QStringLiteral("郵便局の委託者が登録されていません。"));
@@ -227,9 +247,13 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
 
     QByteArray bytes;
     try {
-        const std::optional<TransferPlace> place = placeOf(path);
-        if (!place) throw DiskError(53, QStringLiteral("ファイルが見つかりません。"));
-        bytes = ReadTransferFile(settings_, *place);
+        const Placed placed = placeOf(path);
+        if (!placed.refusal.isEmpty()) {
+            refuse(placed.refusal);
+            return;
+        }
+        if (!placed.place) throw DiskError(53, QStringLiteral("ファイルが見つかりません。"));
+        bytes = ReadTransferFile(settings_, *placed.place);
     } catch (const DiskError& e) {
         Alert(DiskErrorText(e));
         return;
@@ -373,23 +397,29 @@ void DebitDisk::ReadBankButton(const SeikyuBoxes& boxes)
 {
     const std::optional<std::int64_t> code = CheckedInteger(boxes.bankCode);
     consignor = code ? GetBnk(db_, static_cast<std::int16_t>(*code)) : ConsignorRecord{};
-    const std::optional<TransferPlace> place = placeOf(consignor.fName);
-    if (!place) {
-        Alert(QStringLiteral("銀行の委託者が登録されていません。"));
-        return;
-    }
-    ReadBankDisk(place->typed(), static_cast<std::int16_t>(*code));
+    readButton(DebitKind::Bank, code.value_or(0));
 }
 
 void DebitDisk::ReadYubinButton()
 {
     consignor = GetYubin(db_);
-    const std::optional<TransferPlace> place = placeOf(consignor.fName);
-    if (!place) {
-        Alert(QStringLiteral("郵便局の委託者が登録されていません。"));
+    readButton(DebitKind::Post, PostOfficeCode);
+}
+
+void DebitDisk::readButton(DebitKind kind, std::int64_t bank)
+{
+    // The result file lies where the consignor's request file was written.
+    const Placed placed = placeOf(consignor.fName);
+    if (!placed.refusal.isEmpty()) {
+        Alert(placed.refusal);
         return;
     }
-    ReadYubinDisk(place->typed());
+    if (!placed.place) {
+        Alert(kind == DebitKind::Bank ? QStringLiteral("銀行の委託者が登録されていません。")
+                                      : QStringLiteral("郵便局の委託者が登録されていません。"));
+        return;
+    }
+    readDisk(kind, placed.place->typed(), bank);
 }
 
 }  // namespace kavro

@@ -37,6 +37,8 @@ QByteArray DebitFileFingerprint(const QByteArray& bytes);
 class DebitDisk {
 public:
     DebitDisk(Database& db, InstallSettings settings);
+    // With the drive table of the Kavro.conf beside the database.
+    explicit DebitDisk(Database& db);
 
     // The label Progress of the screen; repainted by the screen.
     std::function<void(const QString&)> progress;
@@ -74,6 +76,7 @@ public:
 private:
     void makeDisk(DebitKind kind, const SeikyuBoxes& boxes);
     void readDisk(DebitKind kind, const QString& path, std::int64_t bank);
+    void readButton(DebitKind kind, std::int64_t bank);
     void show(const QString& text);
 
     Database& db_;

@@ -63,10 +63,10 @@ struct Fd {
 
 }  // namespace
 
-std::optional<TransferPlace> PlaceOfTransferFile(const QString& setting)
+std::optional<DiskPlace> PlaceOfTransferFile(const QString& setting)
 {
     const QString s = TrimBlanks(setting);
-    TransferPlace p;
+    DiskPlace p;
     if (s.size() >= 3 && s[2] == u'\\') {
         const qsizetype further = s.indexOf(u'\\', 3);
         // Without a further "\" the file lies in the drive's root.
@@ -81,7 +81,7 @@ std::optional<TransferPlace> PlaceOfTransferFile(const QString& setting)
     return p;
 }
 
-QString LocalTransferPath(const InstallSettings& settings, const TransferPlace& place)
+QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place)
 {
     const QString typed = place.typed();
     if (namesDrive(typed) && !QFileInfo(DriveFolder(settings, typed[0])).isDir())
@@ -89,7 +89,7 @@ QString LocalTransferPath(const InstallSettings& settings, const TransferPlace& 
     return LocalPath(settings, typed);
 }
 
-void WriteTransferFile(const InstallSettings& settings, const TransferPlace& place, const QByteArray& bytes)
+void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes)
 {
     const QString target = LocalTransferPath(settings, place);
     QDir().mkdir(LocalPath(settings, place.folder));  // one level; an error shows below
@@ -153,7 +153,7 @@ void SetTransferSpaceForTest(long long bytes)
     spaceForTest = bytes;
 }
 
-QByteArray ReadTransferFile(const InstallSettings& settings, const TransferPlace& place)
+QByteArray ReadTransferFile(const InstallSettings& settings, const DiskPlace& place)
 {
     const QString path = LocalTransferPath(settings, place);
     const QFileInfo info(path);

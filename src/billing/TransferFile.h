@@ -35,7 +35,7 @@ private:
 QString DiskErrorText(const DiskError& e);
 
 // A file-name setting taken apart.
-struct TransferPlace {
+struct DiskPlace {
     QString folder;  // as typed: "A:\", "C:\FD\"
     QString file;    // the rest: "DATA.TXT", "B\F.TXT"
     QString typed() const { return folder + file; }
@@ -46,18 +46,18 @@ struct TransferPlace {
 // the rest; a drive and "\" without a further one is a file in the drive's
 // root; anything else is a file on "A:\". nullopt when no file name is left
 // (an empty setting, one that ends with "\").
-std::optional<TransferPlace> PlaceOfTransferFile(const QString& setting);
+std::optional<DiskPlace> PlaceOfTransferFile(const QString& setting);
 
 // The local path of the place. Throws DiskError 71 when the folder its
 // drive stands for is missing.
-QString LocalTransferPath(const InstallSettings& settings, const TransferPlace& place);
+QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place);
 
 // Writes the whole file or nothing: the bytes go to a temporary file in the
 // target's folder, readable by its owner only, which is flushed to the disk
 // and then renamed over the old file. The place's folder is made when
 // missing (one level; its failure shows when the file is opened). On any
 // failure the old file stays as it was and DiskError is thrown.
-void WriteTransferFile(const InstallSettings& settings, const TransferPlace& place, const QByteArray& bytes);
+void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes);
 
 // A test seam for a full disk where no small file system can be mounted:
 // the data written to a transfer file fail with "no space" past `bytes`
@@ -65,6 +65,6 @@ void WriteTransferFile(const InstallSettings& settings, const TransferPlace& pla
 void SetTransferSpaceForTest(long long bytes);
 
 // The whole file. Throws DiskError.
-QByteArray ReadTransferFile(const InstallSettings& settings, const TransferPlace& place);
+QByteArray ReadTransferFile(const InstallSettings& settings, const DiskPlace& place);
 
 }  // namespace kavro

@@ -404,6 +404,17 @@ TEST_F(Read, SharedAccountsBookEachCustomersPart)
     // A file this system did not write has no kept parts: the record's customer gets it all.
     charge(7);
     makeBank(boxes(2004, 7, QStringLiteral("2004/07/27")));
+    const auto kept = [&] {
+        return db.scalar(QStringLiteral("SELECT group_concat(RecDeal || '>' || Deal || ':' || (Gaku / 10000), ' ') "
+                                        "FROM DebitShare WHERE Bnk=1 AND Hizuke='2004-07-27'")).toString();
+    };
+    EXPECT_EQ(kept(), QStringLiteral("10>10:3000 10>20:2000"));
+    // Written again for the same bank and date, the file's new make-up replaces the old.
+    db.exec(QStringLiteral("UPDATE TtoD SET NGaku=? WHERE Deal=20 AND Nendo=2004 AND Getudo=7"), {Yen(2000)});
+    makeBank(boxes(2004, 7, QStringLiteral("2004/07/27")));
+    EXPECT_EQ(kept(), QStringLiteral("10>10:3000"));
+    db.exec(QStringLiteral("UPDATE TtoD SET NGaku=0 WHERE Deal=20 AND Nendo=2004 AND Getudo=7"));
+    makeBank(boxes(2004, 7, QStringLiteral("2004/07/27")));
     db.exec(QStringLiteral("DELETE FROM DebitShare WHERE Hizuke='2004-07-27'"));
     FixedToday today(QDate(2004, 8, 5));
     readResult(AsResult(read(request), "0"));

@@ -92,7 +92,11 @@ RepoDaichou_frm::RepoDaichou_frm(Database& db, QWidget* parent)
     siteiCmd_ = CommandButton(this, QStringLiteral("指定得意先削除"), QStringLiteral("siteiCmd"), 7800, kLowerTop - 30, 1800, 420, 7);
     connect(command_, &QPushButton::clicked, this, &RepoDaichou_frm::Command_Click);
     connect(siteiCmd_, &QPushButton::clicked, this, &RepoDaichou_frm::siteiCmd_Click);
-    lower_ = {command_, siteiCmd_, ebox_[DelYear], ebox_[DelMonth], yearLabel, explanation};
+    // The lower part keeps its distance from the bottom edge: the buttons by
+    // 全削除, the boxes and the year label by the year box, the explanation.
+    resize_.keepFromBottom({command_, siteiCmd_});
+    resize_.keepFromBottom({ebox_[DelYear], ebox_[DelMonth], yearLabel});
+    resize_.keepFromBottom({explanation});
 
     keys_ = new EntryKeys(this);
     keys_->attachAll();
@@ -232,23 +236,13 @@ void RepoDaichou_frm::afterDeletion(MonthDeletion::Outcome outcome)
 void RepoDaichou_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    dWidth_ = width() - list_->width();
-    dHeight_ = height() - list_->height();
-    lowerFromBottom_.clear();
-    for (QWidget* w : lower_) lowerFromBottom_.push_back(height() - w->y());
+    resize_.take(this, list_);
 }
 
 void RepoDaichou_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!activated_) return;
-    // A window made too small keeps the grid as it was in that direction.
-    const int w = width() - dWidth_, h = height() - dHeight_;
-    if (w >= 0) list_->resize(w, list_->height());
-    if (h >= 0) list_->resize(list_->width(), h);
-    for (size_t i = 0; i < lower_.size(); ++i) lower_[i]->move(lower_[i]->x(), height() - lowerFromBottom_[i]);
+    resize_.apply();
 }
 
 }  // namespace kavro

@@ -5,12 +5,12 @@
 // and written; this form binds the boxes, buttons and grid to them.
 #include "reports/MonthDeletion.h"
 #include "reports/RepoDaichouRules.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -78,12 +78,8 @@ private:
     QPushButton* excelCmd_ = nullptr;
     QPushButton* command_ = nullptr;
     QPushButton* siteiCmd_ = nullptr;
-    // The controls that keep their distance from the bottom edge.
-    std::vector<QWidget*> lower_;
-    std::vector<int> lowerFromBottom_;
     EntryKeys* keys_ = nullptr;
-    bool activated_ = false;
-    int dWidth_ = 0, dHeight_ = 0;
+    GridResize resize_;
 };
 
 }  // namespace kavro

@@ -1,4 +1,5 @@
 // The gas rate screen through its real form: keys, arrows, the chart and its workbook.
+#include "support/QtTestMain.h"
 #include "master/GTanka_frm.h"
 #include "output/Workbook.h"
 #include "platform/Database.h"
@@ -207,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GTankaTest)
+KAVRO_QTEST_MAIN(GTankaTest)
 #include "GTanka_qtest.moc"

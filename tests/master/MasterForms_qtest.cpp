@@ -1,5 +1,6 @@
 // The master screens and the search lists through their real forms: the
 // keyboard path, the lookup image and a click on a list row.
+#include "support/QtTestMain.h"
 #include "master/HelpDeal_frm.h"
 #include "master/HelpN_frm.h"
 #include "master/HelpSlip_frm.h"
@@ -256,5 +257,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(MasterForms)
+KAVRO_QTEST_MAIN(MasterForms)
 #include "MasterForms_qtest.moc"

@@ -1,5 +1,6 @@
 // The desktop side of the spreadsheet output: printing a job to a PDF file
 // through the report printer, the preview window, and reading a grid.
+#include "support/QtTestMain.h"
 #include "output/EX.h"
 #include "output/LibreOffice.h"
 #include "output/PageOutput.h"
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SheetOutputTest)
+KAVRO_QTEST_MAIN(SheetOutputTest)
 #include "SheetOutput_qtest.moc"

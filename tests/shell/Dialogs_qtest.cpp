@@ -1,6 +1,7 @@
 // The dialog forms driven as a user would: keys go to the control with the
 // focus, options and buttons are clicked, the window is closed by its close
 // box (QWidget::close, as the window system does).
+#include "support/QtTestMain.h"
 #include "shell/Alert_frm.h"
 #include "shell/Confirm_frm.h"
 #include "shell/Dialogs.h"
@@ -342,5 +343,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DialogsTest)
+KAVRO_QTEST_MAIN(DialogsTest)
 #include "Dialogs_qtest.moc"

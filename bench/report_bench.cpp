@@ -129,6 +129,12 @@ int main(int argc, char** argv)
     }
     Report(QStringLiteral("raw.libreoffice_one_call_200_pages"), raw / Pages, QStringLiteral("s/page"));
 
+    // Our conversion of the same pages alone: the runs side by side and the join.
+    const QString ourOut = QDir(folder.dir()).filePath(QStringLiteral("ours"));
+    QDir().mkpath(ourOut);
+    const double converted = Seconds([&] { JobToPdf(files, ourOut); });
+    Report(QStringLiteral("report.conversion_200_pages"), converted / Pages, QStringLiteral("s/page"));
+
     // A one-page list: the cost of a short job.
     const double one = Seconds([&] {
         KeepingDesktopOutput out{QString()};

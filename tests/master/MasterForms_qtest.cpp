@@ -54,6 +54,16 @@ private Q_SLOTS:
     }
     void cleanup() { end(); }
 
+    void noProposalBeyondTheCodeBox()
+    {
+        tmp->db().exec(QStringLiteral("INSERT INTO Rte (Code, Namae) VALUES (99999, '最後')"));
+        MstRte_frm form(tmp->db());
+        test::ShowActive(form);
+        form.init();
+        QCOMPARE(form.ebox(0)->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form.ebox(0));
+    }
+
     void areaKeyboardPath()
     {
         MstRte_frm form(tmp->db());

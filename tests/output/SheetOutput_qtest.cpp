@@ -1,6 +1,7 @@
 // The desktop side of the spreadsheet output: printing a job to a PDF file
 // through the report printer, the preview window, and reading a grid.
 #include "support/QtTestMain.h"
+#include "SheetFixture.h"
 #include "output/EX.h"
 #include "output/LibreOffice.h"
 #include "output/PageOutput.h"
@@ -9,7 +10,12 @@
 #include "shell/ExcelExport.h"
 #include "shell/SharedState.h"
 
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +63,74 @@ private Q_SLOTS:
         if (!shot.isEmpty()) preview.grab().save(shot);
     }
 
+    void withoutAPrinterEachJobIsANewPdfAskedForOnce()
+    {
+        if (!LibreOfficeAvailable()) QSKIP("soffice is not installed");
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(docs.absolutePath().startsWith(home.path()));
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir(dir.path()).mkpath(QStringLiteral("Prt"));
+        QDir::setCurrent(dir.path());
+        lxw_workbook* wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
+        workbook_add_worksheet(wb, "Sheet1");
+        workbook_close(wb);
+
+        QPrinter& printer = ReportPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+        // Every printer dialog is answered with OK, and what it proposed kept.
+        QStringList proposals;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                proposals << printer.outputFileName();
+                d->accept();
+            }
+        });
+        answer.start(20);
+        const auto job = [&](const QString& text) {
+            XlsOpen(QStringLiteral("請求書"));
+            XlsSetCell(QStringLiteral("B2"), text);
+            XlsPrint();
+            XlsClose();
+        };
+
+        // Print mode: asked once a job, each job a new file of its own.
+        PreviewMode = false;
+        for (const QString& text : {QStringLiteral("一件目"), QStringLiteral("二件目")}) {
+            QVERIFY(ChooseReportPrinter(nullptr, QStringLiteral("請求書")));
+            job(text);
+        }
+        QCOMPARE(proposals.size(), 2);
+        const QStringList files = docs.entryList({QStringLiteral("請求書_*.pdf")}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(QStringList({docs.filePath(files[0]), docs.filePath(files[1])}), proposals);
+        QVERIFY(test::PdfText(docs.filePath(files[0])).contains(QStringLiteral("一件目")));
+        QVERIFY(test::PdfText(docs.filePath(files[1])).contains(QStringLiteral("二件目")));
+        QVERIFY(!QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("print.pdf"))));
+
+        // Preview mode: nothing is asked before the preview; its 印刷 asks, once.
+        PreviewMode = true;
+        QVERIFY(ChooseReportPrinter(nullptr, QStringLiteral("請求書")));
+        QCOMPARE(proposals.size(), 2);
+        SheetPreview preview(docs.filePath(files[0]), QStringLiteral("請求書"));
+        QPushButton* print = nullptr;
+        for (auto* b : preview.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("印刷")) print = b;
+        QVERIFY(print);
+        print->click();
+        QCOMPARE(proposals.size(), 3);
+        QCOMPARE(docs.entryList({QStringLiteral("請求書_*.pdf")}, QDir::Files).size(), 3);
+
+        PreviewMode = false;
+        QDir::setCurrent(old);
+        qputenv("HOME", savedHome);
+    }
+
     void gridContentsFollowTheTable()
     {
         QTableWidget t(2, 3);
@@ -70,6 +144,7 @@ private Q_SLOTS:
         }
         const ExportGrid g = GridContents(t);
         QCOMPARE(int(g.rows.size()), 3);
+        QVERIFY(g.headed);
         QCOMPARE(g.rows[0][0], QStringLiteral("コード"));
         QCOMPARE(g.rows[2][0], QStringLiteral("0002"));
         QCOMPARE(g.columns[1].widthTwips, 0);

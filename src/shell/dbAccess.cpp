@@ -93,22 +93,27 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
         return openAfterRepair(path, key);
     }
 
-    dialogs.alert(QStringLiteral("データベース %1 が壊れています。%2\n%3\n作業中のファイルはそのままです。")
-                      .arg(DatabaseFileName(),
-                           report.rebuilt.isEmpty() ? QString() : QStringLiteral("修復したコピーでは次の行が失われます。"),
-                           LossText(report)));
-    if (const auto backup = NewestSoundBackup(dir, settings)) {
-        const QString question =
-            QStringLiteral("最新の正常なバックアップ %1（%2 に作成）に戻しますか。\nそれより後に入力したものは失われます。")
-                .arg(QDir::toNativeSeparators(backup->path), backup->written.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
-        if (dialogs.confirm(question, QStringLiteral("バックアップに戻す"), QStringLiteral("戻さない"))) {
+    const auto backup = NewestSoundBackup(dir, settings);
+    QString told = QStringLiteral("データベース %1 が壊れています。%2\n%3\n作業中のファイルはそのままです。")
+                       .arg(DatabaseFileName(),
+                            report.rebuilt.isEmpty() ? QString() : QStringLiteral("修復したコピーでは次の行が失われます。"),
+                            LossText(report));
+    if (backup)
+        told += QStringLiteral("\n最新の正常なバックアップ: %1（%2 に作成。それより後に入力したものは含みません）")
+                    .arg(QDir::toNativeSeparators(backup->path), backup->written.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    else
+        told += QStringLiteral("\n検査に通るバックアップはありません。");
+    dialogs.alert(told);
+    if (backup) {
+        if (dialogs.confirm(QStringLiteral("最新の正常なバックアップに戻しますか。"), QStringLiteral("バックアップに戻す"),
+                            QStringLiteral("戻さない"))) {
             if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
             if (KeepDamagedFile(path).isEmpty() || !RestoreBackup(backup->path, path, key)) return cannotReplace();
             return openAfterRepair(path, key);
         }
     }
     if (!report.rebuilt.isEmpty()
-        && dialogs.confirm(QStringLiteral("修復したコピーを使いますか。上の行は失われたままになります。"),
+        && dialogs.confirm(QStringLiteral("行の失われた修復コピーを使いますか。"),
                            QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する")))
         return replaceWith(report.rebuilt);
     if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);

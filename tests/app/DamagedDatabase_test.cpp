@@ -210,10 +210,11 @@ TEST(DamagedDatabase, NothingIsLostSilently)
 
         const QStringList questions = dialogs.questions();
         if (c.outcome != Outcome::Repaired) {
-            // The newest sound copy, with its date.
+            // The newest sound copy, with its date, and the offer to go back to it.
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy.backupCopy()))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QFileInfo(copy.backupCopy()).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
             ASSERT_FALSE(questions.isEmpty());
-            EXPECT_TRUE(questions[0].contains(QStringLiteral("Kavro3.MDB"))) << questions[0].toStdString();
-            EXPECT_TRUE(questions[0].contains(QFileInfo(copy.backupCopy()).lastModified().toString(QStringLiteral("yyyy/MM/dd"))));
+            EXPECT_EQ(questions[0], QStringLiteral("最新の正常なバックアップに戻しますか。"));
             if (c.answers.size() > 1 || c.outcome == Outcome::Stopped)
                 EXPECT_EQ(questions.size() > 1, c.rebuiltOffered);
         }

@@ -62,6 +62,11 @@ TEST(Process, ASecondInstanceEndsAtOnceWithoutAWindow)
 {
     RuntimeDir runtime;
     QTemporaryDir dir;  // no database: a started copy would show the fatal message and wait
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_RUNTIME_DIR", value); }
+    } restore{saved};
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     SingleInstance first(SingleInstance::defaultLockPath(dir.path()));
     ASSERT_EQ(first.lock(), SingleInstance::Result::Locked);

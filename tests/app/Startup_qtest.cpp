@@ -39,6 +39,18 @@ void whenModal(const char* cls, std::function<void(QWidget*)> act)
     timer->start();
 }
 
+// Reads and closes the next message.
+void answerAlert(QString* seen)
+{
+    whenModal("Alert_frm", [seen](QWidget* a) {
+        for (auto* l : a->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) *seen += l->text();
+        auto* ok = a->findChild<QPushButton*>();
+        QVERIFY(ok);
+        ok->click();
+    });
+}
+
 void answerPassword(const QString& text, QString* alertSeen = nullptr)
 {
     whenModal("Request_frm", [text, alertSeen](QWidget* w) {
@@ -49,27 +61,7 @@ void answerPassword(const QString& text, QString* alertSeen = nullptr)
         box->selectAll();
         if (!text.isEmpty()) QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
-        if (alertSeen) {
-            whenModal("Alert_frm", [alertSeen](QWidget* a) {
-                for (auto* l : a->findChildren<QLabel*>())
-                    if (!l->text().isEmpty()) *alertSeen += l->text();
-                auto* ok = a->findChild<QPushButton*>();
-                QVERIFY(ok);
-                ok->click();
-            });
-        }
-    });
-}
-
-// Reads and closes the next message.
-void answerAlert(QString* seen)
-{
-    whenModal("Alert_frm", [seen](QWidget* a) {
-        for (auto* l : a->findChildren<QLabel*>())
-            if (!l->text().isEmpty()) *seen += l->text();
-        auto* ok = a->findChild<QPushButton*>();
-        QVERIFY(ok);
-        ok->click();
+        if (alertSeen) answerAlert(alertSeen);
     });
 }
 

@@ -24,19 +24,36 @@
 
 using namespace kavro;
 
+namespace {
+
+// A working folder whose Prt/ holds an empty 請求書 template, current while it lives.
+class InvoiceFolder {
+public:
+    InvoiceFolder() : old_(QDir::currentPath())
+    {
+        QDir(dir_.path()).mkpath(QStringLiteral("Prt"));
+        QDir::setCurrent(dir_.path());
+        lxw_workbook* wb = workbook_new(QFile::encodeName(filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
+        workbook_add_worksheet(wb, "Sheet1");
+        workbook_close(wb);
+    }
+    ~InvoiceFolder() { QDir::setCurrent(old_); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString old_;
+};
+
+}  // namespace
+
 class SheetOutputTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void printJobToPdfFileAndPreview()
     {
         if (!LibreOfficeAvailable()) QSKIP("soffice is not installed");
-        QTemporaryDir dir;
-        const QString old = QDir::currentPath();
-        QDir(dir.path()).mkpath(QStringLiteral("Prt"));
-        QDir::setCurrent(dir.path());
-        lxw_workbook* wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
-        workbook_add_worksheet(wb, "Sheet1");
-        workbook_close(wb);
+        InvoiceFolder dir;
 
         QPrinter& printer = ReportPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -48,7 +65,6 @@ private Q_SLOTS:
         XlsSetCell(QStringLiteral("B2"), QStringLiteral("二枚目の請求書"));
         XlsPrint();
         XlsClose();
-        QDir::setCurrent(old);
 
         std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(dir.filePath(QStringLiteral("out.pdf")));
         QVERIFY(doc);
@@ -71,13 +87,7 @@ private Q_SLOTS:
         qputenv("HOME", QFile::encodeName(home.path()));
         const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QVERIFY(docs.absolutePath().startsWith(home.path()));
-        QTemporaryDir dir;
-        const QString old = QDir::currentPath();
-        QDir(dir.path()).mkpath(QStringLiteral("Prt"));
-        QDir::setCurrent(dir.path());
-        lxw_workbook* wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
-        workbook_add_worksheet(wb, "Sheet1");
-        workbook_close(wb);
+        InvoiceFolder dir;
 
         QPrinter& printer = ReportPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -127,7 +137,6 @@ private Q_SLOTS:
         QCOMPARE(docs.entryList({QStringLiteral("請求書_*.pdf")}, QDir::Files).size(), 3);
 
         PreviewMode = false;
-        QDir::setCurrent(old);
         qputenv("HOME", savedHome);
     }
 

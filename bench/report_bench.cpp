@@ -88,12 +88,12 @@ int main(int argc, char** argv)
     }
     constexpr int Pages = 200;
     BenchFolder folder;
-    FixtureSpec spec;
+    FixtureSpec size;
     // 57 customers a page; the last page is not full, so no page of its own
     // is left for the totals line.
-    spec.customers = Pages * (DealList::PageRows - 1) - 1;
-    spec.readingMonth = 0;
-    BuildFixture(folder.db(), spec);
+    size.customers = Pages * (DealList::PageRows - 1) - 1;
+    size.readingMonth = 0;
+    BuildFixture(folder.db(), size);
     copyTemplates(QDir(folder.dir()).filePath(QStringLiteral("Prt")));
     QDir::setCurrent(folder.dir());
 

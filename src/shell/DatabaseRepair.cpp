@@ -143,7 +143,7 @@ RepairReport RepairDatabase(const QString& path, const QString& key)
             "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END"));
         while (st.step()) objs.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
     } catch (const DbError&) {
-        // Part of the table list itself is unreadable: the tables it named are lost.
+        // Some of the table list itself is unreadable: the tables it named are lost.
         schemaWhole = false;
     }
     Transaction t(dst);

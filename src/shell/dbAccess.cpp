@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 namespace kavro {
@@ -74,16 +75,15 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
                                         const RepairReport& report, DialogProvider& dialogs)
 {
     const QString key = settings.databasePassword();
-    const auto replaceWith = [&](const QString& rebuilt) -> std::optional<OpenDbError> {
-        if (KeepDamagedFile(path).isEmpty() || !ReplaceByRename(rebuilt, path)) {
-            QFile::remove(rebuilt);
-            return cannotReplace();
-        }
-        return openAfterRepair(path, key);
-    };
-    if (report.lossless()) {
+    // The damaged file is kept (once) before anything takes its place.
+    const auto keptThenPut = [&](const std::function<bool()>& put) {
         const QString kept = KeepDamagedFile(path);
-        if (kept.isEmpty() || !ReplaceByRename(report.rebuilt, path)) {
+        return !kept.isEmpty() && put() ? kept : QString();
+    };
+    const auto rebuiltInPlace = [&] { return keptThenPut([&] { return ReplaceByRename(report.rebuilt, path); }); };
+    if (report.lossless()) {
+        const QString kept = rebuiltInPlace();
+        if (kept.isEmpty()) {
             QFile::remove(report.rebuilt);
             return cannotReplace();
         }
@@ -108,14 +108,19 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
         if (dialogs.confirm(QStringLiteral("最新の正常なバックアップに戻しますか。"), QStringLiteral("バックアップに戻す"),
                             QStringLiteral("戻さない"))) {
             if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
-            if (KeepDamagedFile(path).isEmpty() || !RestoreBackup(backup->path, path, key)) return cannotReplace();
+            if (keptThenPut([&] { return RestoreBackup(backup->path, path, key); }).isEmpty()) return cannotReplace();
             return openAfterRepair(path, key);
         }
     }
     if (!report.rebuilt.isEmpty()
         && dialogs.confirm(QStringLiteral("行の失われた修復コピーを使いますか。"),
-                           QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する")))
-        return replaceWith(report.rebuilt);
+                           QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する"))) {
+        if (rebuiltInPlace().isEmpty()) {
+            QFile::remove(report.rebuilt);
+            return cannotReplace();
+        }
+        return openAfterRepair(path, key);
+    }
     if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
     dialogs.alert(QStringLiteral("Kavro を終了します。データベース %1 は変更していません。").arg(DatabaseFileName()));
     return OpenDbError{SQLITE_CORRUPT, QStringLiteral("SQLCipher"), QStringLiteral("データベースが壊れています。"), true};

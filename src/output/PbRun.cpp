@@ -29,7 +29,7 @@ QPrinter& PbPrinter()
 
 bool PbChoosePrinter(QWidget* parent)
 {
-    if (!ChooseReportPrinter(parent)) return false;
+    if (!AskReportPrinter(parent, QStringLiteral("Kavro印刷"))) return false;
     printerChosen = true;
     return true;
 }
@@ -52,15 +52,15 @@ void PBRun()
     if (!printerChosen && !PbChoosePrinter())
         throw PbError(32755, QStringLiteral("印刷が取り消されました。"));
     QPrinter& printer = PbPrinter();
-    // Without a file of the user's, each document gets a new one instead of
-    // overwriting the last.
-    const bool ownFile = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
-    if (ownFile) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
+    // Each document is a job of its own: a PDF file is written once, the
+    // next document gets a new one instead of overwriting it.
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (pdf && printer.outputFileName().isEmpty()) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
     struct Restore {
         QPrinter& p;
-        bool own;
-        ~Restore() { if (own) p.setOutputFileName(QString()); }
-    } restore{printer, ownFile};
+        bool pdf;
+        ~Restore() { if (pdf) p.setOutputFileName(QString()); }
+    } restore{printer, pdf};
     PbPrinterCanvas canvas(printer);
     PB().Run(canvas);
 }

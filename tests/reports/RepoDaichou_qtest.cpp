@@ -10,6 +10,7 @@
 #include "reports/RepoDaichou_frm.h"
 #include "shell/ExcelExport.h"
 #include "shell/TextBox.h"
+#include "support/QtTestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -293,6 +294,30 @@ private Q_SLOTS:
         QCOMPARE(w.ebox(DelMonth)->text(), QString());
     }
 
+    void aDeletionThatFailsLeavesTheMonthAndTheBoxes()
+    {
+        RepoDaichou_frm& w = *w_;
+        keyLedger();
+        db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON TtoD BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const auto count = [this] {
+            return db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Dgd) + (SELECT COUNT(*) FROM Dud) + "
+                                              "(SELECT COUNT(*) FROM Dny) + (SELECT COUNT(*) FROM TtoD)")).toInt();
+        };
+        const int before = count();
+        w.ebox(DelYear)->setText(QStringLiteral("2011"));
+        w.ebox(DelMonth)->setText(QStringLiteral("4"));
+        dialogs.answer(false);  // 削除
+        QTest::mouseClick(w.Command(), Qt::LeftButton);
+        // The program's handler said so; nothing of the month went.
+        QCOMPARE(dialogs.questions().size(), 1);
+        QCOMPARE(dialogs.alerts().size(), 1);
+        QCOMPARE(count(), before);
+        QVERIFY(!db().inTransaction());
+        QCOMPARE(w.ebox(DelYear)->text(), QStringLiteral("2011"));
+        QCOMPARE(w.ebox(DelMonth)->text(), QStringLiteral("4"));
+        QCOMPARE(w.List()->rowCount(), 10);
+    }
+
     void theGridFollowsTheWindow()
     {
         RepoDaichou_frm& w = *w_;
@@ -310,5 +335,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LedgerForm)
+KAVRO_QTEST_MAIN(LedgerForm)
 #include "RepoDaichou_qtest.moc"

@@ -13,6 +13,7 @@
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
 #include "master/TorZan_frm.h"
+#include "reports/RepoDaichou_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -31,6 +32,14 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(2, [] { return new SlipN2_frm; });  // 入金入力
     // 月次業務
     menu.setScreen(16, [] { return new Seikyu_frm; });   // 請求処理
+    menu.setScreen(8, [&menu] {                          // 消費先台帳
+        auto* ledger = new RepoDaichou_frm;
+        // A line opens its slip in the menu's own screen, not a second one.
+        ledger->readingsScreen = [&menu] { return menu.screen<SlipG_frm>(1); };
+        ledger->salesScreen = [&menu] { return menu.screen<Slip_frm>(0); };
+        ledger->receiptsScreen = [&menu] { return menu.screen<SlipN2_frm>(2); };
+        return ledger;
+    });
     // マスター
     menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
     menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残

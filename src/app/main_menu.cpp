@@ -146,11 +146,11 @@ void main_menu::updateEnabled()
         commands_[i]->setEnabled(factories_.count(i) > 0 || actions_.count(i) > 0);
 }
 
-void main_menu::openScreen(ScreenFactory& factory, QWidget*& instance)
+QWidget* main_menu::showScreen(ScreenFactory& factory, QWidget*& instance)
 {
     if (!instance) {
         instance = factory();
-        if (!instance) return;
+        if (!instance) return nullptr;
         // Each screen is its own top-level window beside the menu.
         instance->setParent(nullptr);
         instance->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -158,7 +158,20 @@ void main_menu::openScreen(ScreenFactory& factory, QWidget*& instance)
     instance->show();
     instance->raise();
     instance->activateWindow();
-    if (auto* s = dynamic_cast<Screen*>(instance)) s->init();
+    return instance;
+}
+
+void main_menu::openScreen(ScreenFactory& factory, QWidget*& instance)
+{
+    if (QWidget* w = showScreen(factory, instance))
+        if (auto* s = dynamic_cast<Screen*>(w)) s->init();
+}
+
+QWidget* main_menu::screen(int index)
+{
+    auto f = factories_.find(index);
+    if (f == factories_.end()) return nullptr;
+    return showScreen(f->second, instances_[index]);
 }
 
 void main_menu::Command_Click(int index)

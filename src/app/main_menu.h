@@ -41,6 +41,16 @@ public:
 
     // Dispatches a button press by index; another index does nothing.
     void Command_Click(int index);
+    // The one instance of the button's screen, created on first use, shown
+    // modeless and raised, without its init: how a screen opens another at
+    // a record (the consumer ledger a slip) in the same window the button
+    // opens. nullptr for a button without a screen.
+    QWidget* screen(int index);
+    template <class T>
+    T* screen(int index)
+    {
+        return qobject_cast<T*>(screen(index));
+    }
 
     // The outer size, in twips, that the proportional relayout scales from.
     Currency referenceWidth() const { return refWidth_; }
@@ -53,6 +63,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    QWidget* showScreen(ScreenFactory& factory, QWidget*& instance);
     void openScreen(ScreenFactory& factory, QWidget*& instance);
     void updateEnabled();
 

@@ -21,7 +21,6 @@ namespace kavro {
 
 namespace {
 
-constexpr std::int16_t kDirectDebitKind = 2;  // NyukinKubun of the receipts from result files
 // At most this many customer codes are named in one message: the message
 // form has room for two lines.
 constexpr int kCodesShown = 8;
@@ -77,7 +76,7 @@ void WriteNyukin(Database& db, std::int32_t deal, const QDate& date, Currency am
     std::int16_t year = 0, month = 0;
     GetSimeMonth(db, deal, date, year, month);
     db.exec(QStringLiteral("INSERT INTO Dny (Dno, Hizuke, Deal, Nendo, Getudo, Gaku, Kubun) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {NewDno(db), date, deal, year, month, amount, kDirectDebitKind});
+            {NewDno(db), date, deal, year, month, amount, DirectDebitKind});
     SetNGakuOfMonth(db, deal, year, month, false);
     t.commit();
 }

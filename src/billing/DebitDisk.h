@@ -26,6 +26,9 @@
 
 namespace kavro {
 
+// The receipt kind (NyukinKubun) of the receipts booked from result files.
+constexpr std::int16_t DirectDebitKind = 2;
+
 // Books one paid debit as a receipt of kind 2 dated with the debit date,
 // in the customer's billing month of that date, and brings the month's
 // receipts total up to date when the month has a totals row.

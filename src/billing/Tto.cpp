@@ -61,6 +61,12 @@ Currency GetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std:
     return st.step() ? carriedFrom(st) : Currency();
 }
 
+Currency OpeningBalance(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo)
+{
+    const TtoDRow own = ReadTtoD(db, deal, nendo, getudo);
+    return own.exists ? own.ZenkaiGaku : GetZenkaiGaku(db, deal, nendo, getudo);
+}
+
 void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai)
 {
     if (db.exec(kUpdateZenkai, {zenkai, deal, nendo, getudo}) == 0)

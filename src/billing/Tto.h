@@ -35,6 +35,11 @@ void GetTtoD(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t g
 // the customer's latest earlier row, however many months back; 0 when none.
 Currency GetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo);
 
+// The balance brought into the month, as the screens open a customer's
+// account there: ZenkaiGaku of the month's own row, or, when the month has
+// no row yet (not billed), what the latest earlier row carries into it.
+Currency OpeningBalance(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo);
+
 // Sets ZenkaiGaku of the row and nothing else; a missing row is inserted
 // with that balance, SyokiFlg 0 and the sums 0.
 void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai);

@@ -50,10 +50,7 @@ std::vector<QStringList> ReceivablesView::ShowUrikake(const QString& dealText, c
     const std::int32_t deal = ToLng(dealText);
     const std::int32_t y = ToLng(year);
     const std::int32_t m = ToLng(month);
-    // The balance brought into the start month: its own row's, or, when the
-    // month has no row, what the latest earlier row carries into it.
-    const TtoDRow start = ReadTtoD(db_, deal, y, m);
-    const Currency opening = start.exists ? start.ZenkaiGaku : GetZenkaiGaku(db_, deal, y, m);
+    const Currency opening = OpeningBalance(db_, deal, y, m);
 
     std::vector<QStringList> rows;
     Statement st = db_.prepare(QStringLiteral(

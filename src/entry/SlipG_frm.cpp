@@ -120,6 +120,7 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
         setTabIndex(btn_[i], buttons[i].tab);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
+    resize_.keepFromBottom({btn_[0], btn_[1], btn_[2], btn_[3]});
 
     keys_ = new EntryKeys(this);
     keys_->attachAll();
@@ -346,22 +347,13 @@ bool SlipG_frm::eventFilter(QObject* watched, QEvent* event)
 void SlipG_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    dWidth_ = width() - list_->width();
-    dHeight_ = height() - list_->height();
-    dButtons_ = height() - btn_[0]->y();
+    resize_.take(this, list_);
 }
 
 void SlipG_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!activated_) return;
-    // A window made too small keeps the grid as it was in that direction.
-    const int w = width() - dWidth_, h = height() - dHeight_;
-    if (w >= 0) list_->resize(w, list_->height());
-    if (h >= 0) list_->resize(list_->width(), h);
-    for (QPushButton* b : btn_) b->move(b->x(), height() - dButtons_);
+    resize_.apply();
 }
 
 }  // namespace kavro

@@ -5,6 +5,7 @@
 // buttons and grid to it.
 #include "entry/SlipGRules.h"
 #include "output/GridLayout.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
@@ -82,8 +83,7 @@ private:
     QTableWidget* list_ = nullptr;
     QLineEdit* tBox_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    bool activated_ = false;
-    int dWidth_ = 0, dHeight_ = 0, dButtons_ = 0;
+    GridResize resize_;
 };
 
 }  // namespace kavro

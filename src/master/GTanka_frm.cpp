@@ -109,6 +109,8 @@ GTanka_frm::GTanka_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
         connect(command_[i], &QPushButton::clicked, this, [this, i] { Command_Click(i); });
     }
     command1_ = button(this, "電卓", QStringLiteral("Command1"), 255, 7020, 900, 375);
+    // The chart's three buttons keep the distance of 全表示 from the bottom.
+    resize_.keepFromBottom({command_[4], command_[5], command_[6]});
 
     // "表示" follows the boxes, then "追加"; the other buttons come after.
     setTabIndex(command_[1], 5);
@@ -285,23 +287,13 @@ void GTanka_frm::Command1_Click()
 void GTanka_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (activated_) return;
-    widthMargin_ = width() - list_->width();
-    heightMargin_ = height() - list_->height();
-    buttonMargin_ = height() - command_[4]->y();
-    activated_ = true;
+    resize_.take(this, list_);
 }
 
 void GTanka_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!activated_) return;
-    // A negative size is skipped; the other assignments are still made.
-    const int w = width() - widthMargin_;
-    const int h = height() - heightMargin_;
-    if (w >= 0) list_->resize(w, list_->height());
-    if (h >= 0) list_->resize(list_->width(), h);
-    for (int i : {4, 5, 6}) command_[i]->move(command_[i]->x(), height() - buttonMargin_);
+    resize_.apply();
 }
 
 }  // namespace kavro

@@ -3,6 +3,7 @@
 // a band or of the whole pattern on the right. GTankaRules decides; this
 // form copies its boxes and check boxes to the rules and shows the grids.
 #include "master/GTankaRules.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
@@ -76,8 +77,7 @@ private:
     EntryKeys* keys_ = nullptr;
     int shownClears_ = -1;
     // Margins taken at the first activation; the chart follows the window.
-    bool activated_ = false;
-    int widthMargin_ = 0, heightMargin_ = 0, buttonMargin_ = 0;
+    GridResize resize_;
 };
 
 }  // namespace kavro

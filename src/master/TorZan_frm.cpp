@@ -94,6 +94,9 @@ TorZan_frm::TorZan_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     btnSave_->setGeometry(TwipsRect(7095, 6345, 1335, 300 + 60));
     setTabIndex(btnSave_, 7);
     connect(btnSave_, &QPushButton::clicked, this, &TorZan_frm::SaveZan);
+    // Both buttons take the distance of 保存 from the bottom; the message its own.
+    resize_.keepFromBottom({btnSave_, btnClear_});
+    resize_.keepFromBottom({message_});
 
     keys_ = new EntryKeys(this);
     keys_->attachAll();
@@ -308,22 +311,14 @@ void TorZan_frm::F6_Click(int index)
 void TorZan_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (distancesTaken_) return;
-    distancesTaken_ = true;
-    dWidth_ = width() - list_->width();
-    dHeight_ = height() - list_->height();
-    dSave_ = height() - btnSave_->y();
-    dMessage_ = height() - message_->y();
+    resize_.take(this, list_);
 }
 
 void TorZan_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (!distancesTaken_) return;
-    list_->resize(std::max(0, width() - dWidth_), std::max(0, height() - dHeight_));
-    btnClear_->move(btnClear_->x(), height() - dSave_);
-    btnSave_->move(btnSave_->x(), height() - dSave_);
-    message_->move(message_->x(), height() - dMessage_);
+    if (!resize_.taken()) return;
+    resize_.apply();
     if (tBox_->isVisible()) ShowEditBox();
 }
 

@@ -2,6 +2,7 @@
 // "得意先残設定": the customers' opening balances of one billing month,
 // listed in a grid and edited in place through a box laid over the amount.
 #include "master/TorZanRules.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QDate>
@@ -67,8 +68,7 @@ private:
     QTableWidget* list_ = nullptr;
     QLineEdit* tBox_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    bool distancesTaken_ = false;
-    int dWidth_ = 0, dHeight_ = 0, dSave_ = 0, dMessage_ = 0;
+    GridResize resize_;
 };
 
 }  // namespace kavro

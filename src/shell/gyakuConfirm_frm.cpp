@@ -41,10 +41,31 @@ gyakuConfirm_frm::gyakuConfirm_frm() : DialogForm(Qt::Window)
     Btn[0]->setFocus();
 }
 
+void gyakuConfirm_frm::setQuestion(const QString& msg)
+{
+    const qsizetype cut = msg.indexOf(u'\n');
+    Frame1->setTitle(cut < 0 ? msg : msg.left(cut));
+    if (cut < 0) return;
+    if (!Detail) {
+        Detail = new QLabel(Frame1);
+        Detail->setObjectName(QStringLiteral("Detail"));
+        Detail->setWordWrap(true);
+        Detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    Detail->setText(msg.mid(cut + 1));
+    const int lineWidth = Twips(4725);
+    const int grow = Detail->heightForWidth(lineWidth) + Twips(120);
+    Detail->setGeometry(Twips(360), Twips(330), lineWidth, grow - Twips(120));
+    for (QWidget* w : {static_cast<QWidget*>(OptBtn[0]), static_cast<QWidget*>(OptBtn[1])}) w->move(w->x(), w->y() + grow);
+    Frame1->resize(Frame1->width(), Frame1->height() + grow);
+    Btn[0]->move(Btn[0]->x(), Btn[0]->y() + grow);
+    resize(width(), height() + grow);
+}
+
 bool gyakuConfirm_frm::Ask(const QString& msg, const QString& opt1, const QString& opt2)
 {
     gyakuConfirm_frm form;
-    form.Frame1->setTitle(msg);
+    form.setQuestion(msg);
     form.OptBtn[0]->setText(opt1);
     form.OptBtn[1]->setText(opt2);
     // Not centred: the window goes where the window system puts it.

@@ -4,7 +4,10 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
 #include "entry/SlipG_frm.h"
+#include "entry/SlipN2_frm.h"
+#include "entry/Slip_frm.h"
 #include "platform/Twips.h"
+#include "reports/RepoDaichou_frm.h"
 #include "shell/Consignor.h"
 #include "shell/LoginPassword.h"
 #include "shell/SharedState.h"
@@ -232,6 +235,64 @@ private Q_SLOTS:
         screen->DispList();
         QCOMPARE(screen->List()->rowCount(), 1);
         QCOMPARE(screen->List()->item(0, 2)->text(), QStringLiteral("1,234.5"));
+    }
+
+    void theLedgerOpensTheMenusOwnScreens()
+    {
+        auto t = std::make_unique<test::TempDatabase>();
+        Database& db = t->db();
+        db.execScript(QStringLiteral(
+            "INSERT INTO Deal (Code, Namae, Sime) VALUES (7, '山田', 31);"
+            "INSERT INTO Dgd (Nendo, Getudo, Deal, KonkaiMeter, Gaku) VALUES (2011, 3, 7, 12345000, 30000000);"
+            "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Suu, Tanka, Gaku, Nendo, Getudo, CreateAuto)"
+            "  VALUES (4, 1, '2011-03-05', 7, 0, 'ホース', 1, 10000000, 10000000, 2011, 3, 0);"
+            "INSERT INTO Dny (Dno, Eda, Hizuke, Deal, Nendo, Getudo, Gaku, Naiyo, Kubun)"
+            "  VALUES (9, 1, '2011-03-20', 7, 2011, 3, 20000000, ' ', 1);"));
+        db.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
+                {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
+        db.close();
+        answerPassword(QStringLiteral("pw"));
+        StartOutcome outcome{};
+        auto menu = StartKavro(t->dir(), &outcome, false);
+        QVERIFY(menu);
+        QVERIFY(menu->Command(8)->isEnabled());
+
+        menu->Command_Click(8);  // 消費先台帳
+        RepoDaichou_frm* ledger = menu->screen<RepoDaichou_frm>(8);
+        QVERIFY(ledger && ledger->isVisible());
+        QCOMPARE(ledger->windowTitle(), QStringLiteral("消費先台帳"));
+        ledger->ebox(0)->setText(QStringLiteral("2011"));
+        ledger->ebox(1)->setText(QStringLiteral("3"));
+        ledger->ebox(2)->setFocus();
+        ledger->ebox(2)->setText(QStringLiteral("7"));
+        QTest::keyClick(ledger->ebox(2), Qt::Key_Return);
+        QCOMPARE(ledger->List()->rowCount(), 4);  // the opening, gas, the sale, the receipt
+
+        const auto instances = [](auto* sample) {
+            QList<QWidget*> out;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<decltype(sample)>(w)) out << w;
+            return out;
+        };
+        // A line opens its screen before the menu ever did; the menu's button
+        // then shows that same window, and the next line reuses it again.
+        struct Line { int row; int button; const char* box; const char* text; };
+        const Line lines[] = {{1, 1, "ebox_4", "7"}, {2, 0, "ebox_0", "4"}, {3, 2, "ebox_0", "9"}};
+        for (const Line& l : lines) {
+            QTableWidget* g = ledger->List();
+            g->setCurrentCell(l.row, 0);
+            ledger->List_Click(l.row, 0);
+            QWidget* opened = menu->screen(l.button);
+            QVERIFY(opened && opened->isVisible());
+            QCOMPARE(opened->findChild<QLineEdit*>(QString::fromLatin1(l.box))->text(), QString::fromLatin1(l.text));
+            menu->Command_Click(l.button);
+            QCOMPARE(menu->screen(l.button), opened);
+            ledger->List_Click(l.row, 0);
+            QCOMPARE(opened->findChild<QLineEdit*>(QString::fromLatin1(l.box))->text(), QString::fromLatin1(l.text));
+        }
+        QCOMPARE(instances(static_cast<SlipG_frm*>(nullptr)).size(), 1);
+        QCOMPARE(instances(static_cast<Slip_frm*>(nullptr)).size(), 1);
+        QCOMPARE(instances(static_cast<SlipN2_frm*>(nullptr)).size(), 1);
     }
 
     void wrongPasswordEnds()

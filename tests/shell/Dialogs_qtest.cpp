@@ -8,6 +8,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Request_frm.h"
 #include "shell/gyakuConfirm_frm.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -218,6 +219,38 @@ private Q_SLOTS:
         QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
         onDialog({"checked:OptBtn(0)", "focus:Btn(0)", "Return"});
         QCOMPARE(GyakuConfirm("二つ目", "いいえ", "削除"), true);
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
+    }
+
+    // Lines after the first are shown whole inside the frame, above the
+    // options, in a window grown to hold them; the first stays the caption.
+    void aQuestionOfSeveralLinesIsShownWhole()
+    {
+        const QString detail = QStringLiteral(
+            "口座振替の入金 12 件も削除されます。振替結果のファイルは読込済みのまま残るため、再度読み込むことは"
+            "できません。これらの入金は入金入力で入力し直すことになります。");
+        onDialog({"click:OptBtn(1)", "click:Btn(0)"}, [this, detail](QWidget* d) {
+            auto* frame = d->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+            auto* label = d->findChild<QLabel*>(QStringLiteral("Detail"));
+            auto* first = d->findChild<QRadioButton*>(QStringLiteral("OptBtn(0)"));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("Btn(0)"));
+            if (!frame || !label || !first || !ok) {
+                problem_ = "a control is missing";
+                return;
+            }
+            if (frame->title() != QStringLiteral("この対象年月のデータを削除しますか？")) problem_ = "caption " + frame->title();
+            if (label->text() != detail) problem_ = "detail " + label->text();
+            if (label->height() < label->heightForWidth(label->width())) problem_ = "the detail is cut";
+            if (label->geometry().bottom() >= first->y()) problem_ = "the detail runs into the options";
+            if (!frame->geometry().contains(first->geometry().translated(frame->pos()))) problem_ = "option outside the frame";
+            if (frame->geometry().bottom() >= ok->y() || ok->geometry().bottom() >= d->height())
+                problem_ = "OK outside the window";
+            if (d->height() <= 140) problem_ = "the window did not grow";
+            test::MaybeScreenshot(d, QStringLiteral("gyakuConfirm_frm_detail"));
+        });
+        QCOMPARE(GyakuConfirm(QStringLiteral("この対象年月のデータを削除しますか？\n") + detail, QStringLiteral("いいえ"),
+                              QStringLiteral("削除")),
+                 false);
         QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
     }
 

@@ -6,6 +6,8 @@
 #include "master/MstHin_frm.h"
 #include "master/MstRte_frm.h"
 #include "master/TorZan_frm.h"
+#include "reports/RepoSeikyu_frm.h"
+#include "reports/SeikyuPrt_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -25,6 +27,9 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(4, [] { return new MstHin_frm; });    // 商品
     menu.setScreen(9, [] { return new Keihoki_frm; });   // リース料金
     menu.setScreen(12, [] { return new MstRte_frm; });   // 地区
+    // 月次業務
+    menu.setScreen(5, [] { return new SeikyuPrt_frm; });   // 請求書印刷
+    menu.setScreen(7, [] { return new RepoSeikyu_frm; });  // 請求一覧表
     // その他
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });

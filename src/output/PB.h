@@ -144,8 +144,28 @@ void PBAdd(const QString& line);
 void PBRun();
 void OutText(const QString& text);
 
+// Several documents as one print job, such as a run of invoices. While a
+// PbJob lives, every PBRun on the printer adds its pages to one printer
+// document instead of making a job of its own; the document goes out when
+// the outermost PbJob ends, with every page finished before then, also
+// when the run broke off with an error (the page being drawn is left out).
+// A PbJob made while another lives joins it. The preview is not affected.
+class PbJob {
+public:
+    // title: the name of the PDF file when the printer writes one and the
+    // user named none.
+    explicit PbJob(const QString& title);
+    ~PbJob();
+    PbJob(const PbJob&) = delete;
+    PbJob& operator=(const PbJob&) = delete;
+    // The pages the job holds so far.
+    static int pages();
+};
+
 // The printer of the program (a PDF file when the machine has no printer).
 QPrinter& PbPrinter();
+// True when PbPrinter() writes a PDF file instead of printing.
+bool PbPrinterWritesPdf();
 // Asks for the printer with the print dialog; false when cancelled.
 bool PbChoosePrinter(QWidget* parent = nullptr);
 // Marks the printer as chosen, so PBRun asks no more (tests, or a screen

@@ -20,7 +20,50 @@ namespace {
 
 bool printerChosen = false;
 
+// The job the documents of a PbJob go into.
+struct OpenJob {
+    int depth = 0;
+    QString title;
+    bool ownFile = false;
+    std::unique_ptr<PbJobCanvas> canvas;
+};
+OpenJob* openJob = nullptr;
+
+// Without a file of the user's, a document gets a new one named after it
+// instead of overwriting the last; true when the name was set here.
+bool nameOwnFile(QPrinter& printer, const QString& title)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return false;
+    printer.setOutputFileName(PdfFileFor(title));
+    return true;
+}
+
 }  // namespace
+
+PbJob::PbJob(const QString& title)
+{
+    if (openJob) {
+        ++openJob->depth;
+        return;
+    }
+    openJob = new OpenJob;
+    openJob->depth = 1;
+    openJob->title = title;
+}
+
+PbJob::~PbJob()
+{
+    if (--openJob->depth > 0) return;
+    std::unique_ptr<OpenJob> job(openJob);
+    openJob = nullptr;
+    if (!job->canvas) return;
+    job->canvas->finish();
+    if (job->ownFile) PbPrinter().setOutputFileName(QString());
+}
+
+int PbJob::pages() { return openJob && openJob->canvas ? openJob->canvas->pages() : 0; }
+
+bool PbPrinterWritesPdf() { return PbPrinter().outputFormat() == QPrinter::PdfFormat; }
 
 QPrinter& PbPrinter()
 {
@@ -52,10 +95,16 @@ void PBRun()
     if (!printerChosen && !PbChoosePrinter())
         throw PbError(32755, QStringLiteral("印刷が取り消されました。"));
     QPrinter& printer = PbPrinter();
-    // Without a file of the user's, each document gets a new one instead of
-    // overwriting the last.
-    const bool ownFile = printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
-    if (ownFile) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
+    if (openJob) {
+        if (!openJob->canvas) {
+            openJob->ownFile = nameOwnFile(printer, openJob->title);
+            openJob->canvas = std::make_unique<PbJobCanvas>(printer);
+        }
+        openJob->canvas->beginDocument();
+        PB().Run(*openJob->canvas);
+        return;
+    }
+    const bool ownFile = nameOwnFile(printer, QStringLiteral("Kavro印刷"));
     struct Restore {
         QPrinter& p;
         bool own;

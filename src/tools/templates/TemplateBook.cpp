@@ -113,6 +113,8 @@ const std::vector<TemplateDef>& AllTemplates()
     static const std::vector<TemplateDef> all{
         {QStringLiteral("取引先一覧"), WriteCustomerList},
         {QStringLiteral("価格表"), WritePriceTable},
+        {QStringLiteral("請求書"), WriteInvoice},
+        {QStringLiteral("請求一覧表"), WriteBillingList},
     };
     return all;
 }

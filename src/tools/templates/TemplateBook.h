@@ -79,5 +79,7 @@ const std::vector<TemplateDef>& AllTemplates();
 
 void WriteCustomerList(TemplateBook& b);
 void WritePriceTable(TemplateBook& b);
+void WriteInvoice(TemplateBook& b);
+void WriteBillingList(TemplateBook& b);
 
 }  // namespace kavro::templates

@@ -1,0 +1,59 @@
+#include "reports/ReportGrid.h"
+
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace kavro {
+
+namespace {
+
+Qt::Alignment alignmentOf(char a)
+{
+    switch (a) {
+    case 'L': return Qt::AlignLeft | Qt::AlignVCenter;
+    case 'C': return Qt::AlignCenter;
+    default: return Qt::AlignRight | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+void ApplyColumns(QTableWidget* grid, const std::vector<ReportColumn>& columns)
+{
+    grid->setColumnCount(static_cast<int>(columns.size()));
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        auto* head = new QTableWidgetItem(columns[c].heading);
+        head->setTextAlignment(Qt::AlignCenter);
+        grid->setHorizontalHeaderItem(c, head);
+        grid->setColumnWidth(c, Px(columns[c].width));
+    }
+}
+
+void ShowLines(QTableWidget* grid, const std::vector<ReportColumn>& columns, const std::vector<QStringList>& lines)
+{
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(0);
+    grid->setRowCount(static_cast<int>(lines.size()));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(lines[r].value(c));
+            item->setTextAlignment(alignmentOf(columns[c].align));
+            grid->setItem(r, c, item);
+        }
+    grid->setUpdatesEnabled(true);
+}
+
+void SetLineCell(QTableWidget* grid, const std::vector<ReportColumn>& columns, int line, int col, const QString& text)
+{
+    QTableWidgetItem* item = grid->item(line, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(alignmentOf(columns[col].align));
+        grid->setItem(line, col, item);
+    }
+    item->setText(text);
+}
+
+}  // namespace kavro

@@ -10,6 +10,7 @@
 #include "shell/Dialogs.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
 #include "shell/TextBox.h"
@@ -84,23 +85,9 @@ constexpr Place kPlaces[] = {
     {B::ListFrom, kLeftBox, 6000, kLeftLabel}, {B::ListTo, kLeftBox, 6420, kLeftLabel},
 };
 
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    return label;
-}
-
 QLabel* NameLabel(QWidget* parent, int l, int t, int w, bool white)
 {
-    auto* label = new QLabel(parent);
-    label->setGeometry(TwipsRect(l, t, w, kBoxH));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, white ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(p);
-    return label;
+    return ValueLabel(parent, l, t, w, kBoxH, white ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
 #include "shell/TextBox.h"
@@ -25,23 +26,9 @@ namespace kavro {
 
 namespace {
 
-QLabel* Caption(QWidget* parent, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    return label;
-}
-
 QLabel* NameLabel(QWidget* parent, int l, int t, int w, int h)
 {
-    auto* label = new QLabel(parent);
-    label->setGeometry(TwipsRect(l, t, w, h));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    label->setPalette(p);
-    return label;
+    return ValueLabel(parent, l, t, w, h, Qt::white);
 }
 
 constexpr int kAmountColumn = 3;

@@ -69,17 +69,24 @@ void GridLayout::GridLayoutApply()
     require(LayoutGrid, "GridLayoutApply: no grid");
     QTableWidget* g = LayoutGrid;
     g->setColumnCount(LayoutCount);
-    // The grid's first row carries the captions.
-    if (LayoutCount > 0 && g->rowCount() == 0) g->setRowCount(1);
+    // The grid's first row carries the captions, or its header does.
+    if (!FixedHeading && LayoutCount > 0 && g->rowCount() == 0) g->setRowCount(1);
     for (int i = 0; i < LayoutCount; ++i) {
         const ColLayout& c = LayoutCols[i];
-        QTableWidgetItem* cap = g->item(0, i);
-        if (!cap) g->setItem(0, i, cap = new QTableWidgetItem);
-        cap->setText(c.Caption);
-        g->setColumnWidth(i, c.Width / TwipsPerPixel);
         const Qt::Alignment a = c.Align == QLatin1String("L")   ? Qt::AlignLeft | Qt::AlignVCenter
                                 : c.Align == QLatin1String("R") ? Qt::AlignRight | Qt::AlignVCenter
                                                                 : Qt::AlignCenter;
+        if (FixedHeading) {
+            QTableWidgetItem* head = g->horizontalHeaderItem(i);
+            if (!head) g->setHorizontalHeaderItem(i, head = new QTableWidgetItem);
+            head->setText(c.Caption);
+            head->setTextAlignment(a);
+        } else {
+            QTableWidgetItem* cap = g->item(0, i);
+            if (!cap) g->setItem(0, i, cap = new QTableWidgetItem);
+            cap->setText(c.Caption);
+        }
+        g->setColumnWidth(i, c.Width / TwipsPerPixel);
         for (int r = 0; r < g->rowCount(); ++r) {
             QTableWidgetItem* it = g->item(r, i);
             if (!it) g->setItem(r, i, it = new QTableWidgetItem);
@@ -98,6 +105,8 @@ void GridLayout::GridEditCell()
     const ColLayout& c = LayoutCols[col];
     if (!c.Editable) return;
 
+    // The box lies over the cell only while the cell is in view.
+    g->scrollTo(g->model()->index(row, col));
     const QRect cell = g->visualRect(g->model()->index(row, col));
     if (c.EditorKind == QLatin1String("T")) {
         QLineEdit* box = LayoutOwner->tBox();
@@ -185,7 +194,11 @@ bool GridLayout::eventFilter(QObject* watched, QEvent* event)
         }
         const int code = keyCode(ke);
         if (code == KeyEnter || code == KeyDown) {
-            if (commit()) GridNextRow();
+            const int row = editRow_, col = editCol_;
+            if (commit()) {
+                if (AfterCommit) AfterCommit(row, col);
+                else GridNextRow();
+            }
             return true;
         }
         if (code == KeyUp) return true;  // the box stays open

@@ -4,8 +4,9 @@
 // laid exactly over the current cell.
 //
 // Keys in the text box (through TabKeyCode, so Tab is Enter): Enter and
-// Down write the text into the cell and go on to the next row; Escape or
-// leaving the box any other way drops what was typed.
+// Down write the text into the cell and go on to the next row (or do what
+// the screen's AfterCommit says); Escape or leaving the box any other way
+// drops what was typed.
 #include <QObject>
 #include <QString>
 #include <array>
@@ -54,9 +55,18 @@ public:
     std::array<ColLayout, Slots> LayoutCols;
     std::int16_t LayoutCount = 0;
 
+    // Captions in the grid's horizontal header, which stays in view while
+    // the rows scroll, instead of in row 0: every row is then a data row.
+    // Set before GridLayoutApply.
+    bool FixedHeading = false;
+
     // Asked before a typed text goes into the cell; false keeps the editor
     // open with the text (the screen shows its own message).
     std::function<bool(int row, int col, const QString& text)> Accept;
+    // What follows a commit by Enter or Down, in place of the move to the
+    // next row (reopening the same cell, another cell, or the focus
+    // elsewhere); the editor is closed and the grid has the focus by then.
+    std::function<void(int row, int col)> AfterCommit;
 
     void GridLayoutInit(const QString& name);
     void GridLayoutAdd(const ColLayout& column);

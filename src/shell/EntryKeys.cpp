@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,6 +88,7 @@ void EntryKeys::enter(QLineEdit* box)
     if (!self || !guard) return;
     LimitText(box);
     if (after == AfterEnter::Next && form_) NextFocus(form_, tabIndex(box));
+    else if (after == AfterEnter::Refuse) SelectText(box);
 }
 
 void EntryKeys::up(QLineEdit* box)
@@ -139,6 +141,17 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    case QEvent::FocusIn:
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:        // the click places the cursor
+        case Qt::ActiveWindowFocusReason:  // back from another window: as it was
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            box->selectAll();
+            break;
+        }
+        return false;
     case QEvent::FocusOut:
         ApplyInputConversion(box);
         LimitText(box);

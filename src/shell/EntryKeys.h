@@ -9,6 +9,12 @@
 // kana (SetHalfKanaInput) is converted before it is acted on or cut.
 // Enter (or keypad Enter) on a focused command button clicks it.
 //
+// A box's whole text is selected whenever the focus arrives in it from the
+// keyboard or from the screen (Enter, Tab, Up, a move the screen makes
+// after a refused check or a clearing); a click with the mouse leaves the
+// text unselected, with the cursor where the click put it. Switching
+// windows leaves the selection as it was.
+//
 // A screen keeps one EntryKeys, gives its controls their tab positions,
 // calls attachAll() once the form is built and registers its own Enter
 // actions:
@@ -31,6 +37,7 @@ namespace kavro {
 enum class AfterEnter {
     Next,  // the standard move to the next control
     Stay,  // the action has placed the focus itself (or wants it kept)
+    Refuse,  // the box's value is refused: the focus stays, its text selected
 };
 
 class EntryKeys : public QObject {

@@ -94,18 +94,23 @@ std::int32_t NextHaisou(Database& db)
     return v.isNull() ? 10 : static_cast<std::int32_t>(v.toInt64() + 10);
 }
 
-void GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, QString& text)
+QString GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal)
 {
     // Of several earlier readings the latest month is taken: the one whose
     // day the invoice means by "the previous reading".
     Statement st = db.prepare(QStringLiteral(
         "SELECT Nendo,Getudo,Hi FROM Dgd WHERE Deal=? AND Nendo*100+Getudo<? ORDER BY Nendo*100+Getudo DESC LIMIT 1"));
     st.bindAll({deal, MonthKey(year, month)});
-    text.clear();
-    if (!st.step()) return;
+    if (!st.step()) return {};
     const std::int64_t y = st.value(0).toInt64(), m = st.value(1).toInt64(), d = st.value(2).toInt64();
     if (y >= 100 && y <= 9999 && QDate(int(y), int(m), int(d)).isValid())
-        text = QString::number(y) + u'/' + QString::number(m) + u'/' + QString::number(d);
+        return QString::number(y) + u'/' + QString::number(m) + u'/' + QString::number(d);
+    return {};
+}
+
+void GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, QString& text)
+{
+    text = GetPrevKensinDate(db, year, month, deal);
 }
 
 bool ZipToAddr(Database& db, const QString& zip, QString& addr)

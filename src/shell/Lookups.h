@@ -43,6 +43,7 @@ std::int32_t GetNextCode(Database& db, const QString& table);
 std::int32_t NextHaisou(Database& db);
 // The customer's reading of the latest month before year/month as
 // "Nendo/Getudo/Hi"; the empty text when there is none or it has no day.
+QString GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal);
 void GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, QString& text);
 // The address of the postal code (its digits only; none count as 0): the
 // row's `Addr`, or nothing written when there is no row or the address

@@ -4,6 +4,7 @@
 #include "platform/Sjis.h"
 #include "shell/dbAccess.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -286,12 +287,37 @@ QString applySection(const Section& s, Decimal d)
     return out;
 }
 
+// A format's sections, parsed once: the formats come from the program's own
+// code, a few dozen at most, and a grid of thousands of rows formats each
+// cell with one of them.
+struct ParsedFormat {
+    QStringList texts;
+    QList<Section> sections;
+    int fracSlots = 0;  // of the first section
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
+{
+    static QHash<QString, ParsedFormat> cache;
+    if (auto it = cache.constFind(format); it != cache.constEnd()) return *it;
+    if (cache.size() > 512) cache.clear();  // never meant to hold typed text, but bounded all the same
+    ParsedFormat p;
+    p.texts = splitSections(format);
+    for (const QString& t : p.texts) p.sections << parseSection(t);
+    bool afterPoint = false;
+    for (const Token& t : p.sections[0].tokens) {
+        if (t.kind == Token::Point) afterPoint = true;
+        else if (afterPoint && t.kind != Token::Literal) ++p.fracSlots;
+    }
+    return *cache.insert(format, std::move(p));
+}
+
 QString formatDecimal(const Decimal& value, const QString& format)
 {
     if (format.isEmpty()) return plainText(value);
-    const QStringList texts = splitSections(format);
-    QList<Section> sections;
-    for (const QString& t : texts) sections << parseSection(t);
+    const ParsedFormat& f = parsedFormat(format);
+    const QStringList& texts = f.texts;
+    const QList<Section>& sections = f.sections;
 
     Decimal magnitude = value;
     magnitude.negative = false;
@@ -299,15 +325,9 @@ QString formatDecimal(const Decimal& value, const QString& format)
         return applySection(sections[2], magnitude);
     if (value.negative && texts.size() >= 2 && !texts[1].isEmpty())
         return applySection(sections[1], magnitude);  // the section writes its own sign
-    int fracSlots = 0;
-    bool afterPoint = false;
-    for (const Token& t : sections[0].tokens) {
-        if (t.kind == Token::Point) afterPoint = true;
-        else if (afterPoint && t.kind != Token::Literal) ++fracSlots;
-    }
     const QString body = applySection(sections[0], magnitude);
     // A value that rounds to nothing shows no minus sign.
-    const bool showsMinus = value.negative && !roundedAway(magnitude, fracSlots + (sections[0].percent ? 2 : 0)).isZero();
+    const bool showsMinus = value.negative && !roundedAway(magnitude, f.fracSlots + (sections[0].percent ? 2 : 0)).isZero();
     return showsMinus ? u'-' + body : body;
 }
 

@@ -2,9 +2,12 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "entry/SlipG_frm.h"
 #include "platform/Twips.h"
+#include "shell/Consignor.h"
 #include "shell/LoginPassword.h"
 #include "shell/SharedState.h"
+#include "shell/TextBox.h"
 #include "shell/dbAccess.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -132,6 +136,96 @@ private Q_SLOTS:
         QVERIFY(info);
         QCOMPARE(info->text(), QStringLiteral("20110325"));
         test::MaybeScreenshot(menu.get(), QStringLiteral("main_menu"));
+    }
+
+    void salesAndReceiptButtonsOpenTheirScreens()
+    {
+        auto t = fixture(QStringLiteral("Kavro2026"));
+        answerPassword(QStringLiteral("Kavro2026"));
+        StartOutcome outcome{};
+        auto menu = StartKavro(t->dir(), &outcome, false);
+        QVERIFY(menu);
+        const struct { int index; const char* screen; const char* title; } buttons[] = {
+            {0, "Slip_frm", "売上伝票"}, {2, "SlipN2_frm", "入金入力"}};
+        for (const auto& b : buttons) {
+            menu->Command_Click(b.index);
+            QWidget* opened = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(b.screen) && w->isVisible()) opened = w;
+            QVERIFY2(opened, b.screen);
+            QCOMPARE(opened->windowTitle(), QString::fromUtf8(b.title));
+        }
+    }
+
+    void olderFileIsBroughtUpAndTheReadingsOpenFromTheMenu()
+    {
+        // A file from before the consignor's contract and office columns,
+        // with account numbers of at most 8 characters.
+        auto t = std::make_unique<test::TempDatabase>();
+        Database& old = t->db();
+        old.execScript(QStringLiteral(
+            "DROP TABLE Bnk; DROP TABLE Deal;"
+            "CREATE TABLE Bnk (Code INTEGER NOT NULL PRIMARY KEY, Stn INTEGER, BkName VARCHAR(15), StnName VARCHAR(15),"
+            "  ItakuCode VARCHAR(10), Itakusya VARCHAR(40), fName VARCHAR(40), Syurui VARCHAR(1), KozaNo VARCHAR(12),"
+            "  Saifurikae VARCHAR(2));"
+            "CREATE TABLE Deal (Code INTEGER NOT NULL PRIMARY KEY, Rte SMALLINT, Haisou INTEGER, Kana VARCHAR(30),"
+            "  Namae VARCHAR(50), Ryaku VARCHAR(30), Yubin VARCHAR(8), Addr1 VARCHAR(50), Addr2 VARCHAR(50), TEL VARCHAR(15),"
+            "  Fax VARCHAR(15), Sime SMALLINT, SH SMALLINT, Map INTEGER, Sisetu SMALLINT, Simekiri SMALLINT, TankaPtn SMALLINT,"
+            "  Bnk SMALLINT, Stn SMALLINT, Kind SMALLINT, Koza VARCHAR(8), DiscGaku CURRENCY, ACU SMALLINT, Keihou SMALLINT,"
+            "  NoSeikyu SMALLINT);"
+            "CREATE INDEX Deal_Order ON Deal (Rte, Haisou, Code);"
+            "INSERT INTO Bnk (Code, Stn, BkName, ItakuCode, Itakusya, Saifurikae) VALUES (9900, 0, 'ﾕｳﾋﾞﾝｷﾖｸ', '00123', 'ｶﾌﾞﾛ', '10');"
+            "INSERT INTO Deal (Code, Rte, Haisou, Namae, Sime, TankaPtn, Bnk, Stn, Kind, Koza, DiscGaku, ACU, NoSeikyu)"
+            "  VALUES (7, 1, 10, '山田', 31, 1, 9900, 0, 1, '01234567', 30000000, 1, 0);"
+            "INSERT INTO Rte (Code, Namae, Kensin) VALUES (1, '東町', 25);"
+            "INSERT INTO Dgd (Nendo, Getudo, Deal, KonkaiMeter) VALUES (2011, 2, 7, 12345000);"));
+        old.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
+                 {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
+        old.close();
+
+        answerPassword(QStringLiteral("pw"));
+        StartOutcome outcome{};
+        auto menu = StartKavro(t->dir(), &outcome, false);
+        QCOMPARE(outcome, StartOutcome::MenuReady);
+        Database& db = MainDb();
+        const auto declared = [&](const char* table, const char* column) {
+            for (const auto& c : db.columns(QString::fromUtf8(table)))
+                if (c.name == QLatin1String(column)) return c.type;
+            return QStringLiteral("<missing>");
+        };
+        QCOMPARE(declared("Bnk", "Keiyaku"), QStringLiteral("VARCHAR(30)"));
+        QCOMPARE(declared("Bnk", "Jimusyo"), QStringLiteral("VARCHAR(30)"));
+        QCOMPARE(declared("Deal", "Koza"), QStringLiteral("VARCHAR(10)"));
+        // The rows, the other columns and the index came through the rebuild.
+        ConsignorRecord yubin = GetYubin(db);
+        QCOMPARE(yubin.itakuCode, QStringLiteral("00123"));
+        QCOMPARE(yubin.saifurikae, QStringLiteral("10"));
+        QCOMPARE(yubin.keiyaku, QString());
+        db.exec(QStringLiteral("UPDATE Bnk SET Keiyaku=?, Jimusyo=? WHERE Code=9900"),
+                {QStringLiteral("ｹｲﾔｸ"), QStringLiteral("ﾁﾖｷﾝｼﾞﾑｾﾝﾀｰ")});
+        yubin = GetYubin(db);
+        QCOMPARE(yubin.keiyaku, QStringLiteral("ｹｲﾔｸ"));
+        QCOMPARE(yubin.jimusyo, QStringLiteral("ﾁﾖｷﾝｼﾞﾑｾﾝﾀｰ"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Koza || '/' || DiscGaku || '/' || ACU || '/' || Bnk FROM Deal WHERE Code=7")).toString(),
+                 QStringLiteral("01234567/30000000/1/9900"));
+        db.exec(QStringLiteral("UPDATE Deal SET Koza='0123456789' WHERE Code=7"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Koza FROM Deal WHERE Code=7")).toString(), QStringLiteral("0123456789"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Deal_Order'")).toInt64(), 1);
+
+        // 検針入力 on the upgraded file.
+        QVERIFY(menu->Command(1)->isEnabled());
+        menu->Command_Click(1);
+        SlipG_frm* screen = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<SlipG_frm*>(w); s && s->isVisible()) screen = s;
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), QStringLiteral("検針入力"));
+        screen->ebox(0)->setText(QStringLiteral("2011"));
+        screen->ebox(1)->setText(QStringLiteral("3"));
+        screen->ebox(3)->setText(QStringLiteral("1"));
+        screen->DispList();
+        QCOMPARE(screen->List()->rowCount(), 1);
+        QCOMPARE(screen->List()->item(0, 2)->text(), QStringLiteral("1,234.5"));
     }
 
     void wrongPasswordEnds()

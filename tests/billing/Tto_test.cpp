@@ -137,3 +137,11 @@ TEST_F(Totals, NumbersOfSlipsAndReceipts)
     EXPECT_EQ(GetNextDno(db), 8);
     EXPECT_EQ(NewDno(db), 42);
 }
+
+TEST_F(Totals, FirstMonthOfACustomerCarriesZero)
+{
+    db.exec(QStringLiteral("INSERT INTO Deal (Code, Namae) VALUES (4, 'D')"));
+    UpdateZenkaiAll(db, 2011, 4);
+    // Every customer has a row of the month now; none holds a Null sum.
+    EXPECT_EQ(dump(2011, 4), QStringLiteral("1|0|0|0|0|0|0 2|0|0|0|0|0|0 3|0|0|0|0|0|0 4|0|0|0|0|0|0"));
+}

@@ -200,6 +200,49 @@ private Q_SLOTS:
         QVERIFY(!form->box.isVisible());
     }
 
+    void fixedHeadingAndTheScreensOwnMoveAfterACommit()
+    {
+        QWidget w;
+        auto* grid = new QTableWidget(0, 0, &w);
+        auto* box = new QLineEdit(&w);
+        struct Owner : GridLayoutOwner {
+            QLineEdit* b = nullptr;
+            QLineEdit* tBox() override { return b; }
+        } owner;
+        owner.b = box;
+        grid->resize(300, 120);
+        GridLayout l;
+        l.LayoutGrid = grid;
+        l.LayoutOwner = &owner;
+        l.FixedHeading = true;
+        l.GridLayoutInit(QStringLiteral("x"));
+        l.GridLayoutAdd({QStringLiteral("指針"), {}, 1500, QStringLiteral("R"), true, QStringLiteral("T"), 2});
+        l.GridLayoutApply();
+        QCOMPARE(grid->rowCount(), 0);  // no row of captions: the header holds them
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("指針"));
+        QCOMPARE(Qt::Alignment(grid->horizontalHeaderItem(0)->textAlignment()), Qt::AlignRight | Qt::AlignVCenter);
+        grid->setRowCount(200);
+        for (int r = 0; r < 200; ++r) grid->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        // A far row is scrolled into view under the box.
+        grid->setCurrentCell(150, 0);
+        l.GridEditCell();
+        const QRect cell = grid->visualItemRect(grid->item(150, 0));
+        QVERIFY(grid->viewport()->rect().contains(cell));
+        QCOMPARE(box->geometry().topLeft(), grid->viewport()->mapTo(&w, cell.topLeft()));
+
+        QList<QPair<int, int>> after;
+        l.AfterCommit = [&](int row, int col) { after.append({row, col}); };
+        QTest::keyClicks(box, "7");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(grid->item(150, 0)->text(), QStringLiteral("7"));
+        QCOMPARE(after, (QList<QPair<int, int>>{{150, 0}}));
+        QCOMPARE(grid->currentRow(), 150);  // the move is the screen's now
+        QVERIFY(!box->isVisible());
+    }
+
     void comboEditorNeedsTheFormsComboBox()
     {
         form->layout.LayoutCols[2].EditorKind = QStringLiteral("C");

@@ -194,6 +194,54 @@ private Q_SLOTS:
         QVERIFY(!f->box3->hasSelectedText());
     }
 
+    void arrivalSelectsByTheWayTheFocusCame_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+        QTest::newRow("a move of the screen") << int(Qt::OtherFocusReason) << true;
+        QTest::newRow("a shortcut") << int(Qt::ShortcutFocusReason) << true;
+        QTest::newRow("the mouse") << int(Qt::MouseFocusReason) << false;
+    }
+    void arrivalSelectsByTheWayTheFocusCame()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, selected);
+        f->box3->setText(QStringLiteral("東京都"));
+        f->box3->setCursorPosition(1);
+        SelectText(f->box0);
+        f->box3->setFocus(Qt::FocusReason(reason));
+        QVERIFY(f->box3->hasFocus());
+        QCOMPARE(f->box3->selectedText(), selected ? QStringLiteral("東京都") : QString());
+    }
+
+    void backFromAnotherWindowTheSelectionIsAsItWas()
+    {
+        f->box3->setText(QStringLiteral("東京都"));
+        QTest::mouseClick(f->box3, Qt::LeftButton, {}, QPoint(3, 10));
+        QVERIFY(!f->box3->hasSelectedText());
+        QWidget other;
+        QVERIFY(show(other));
+        QVERIFY(show(f->w));
+        QTRY_VERIFY(f->box3->hasFocus());
+        QVERIFY(!f->box3->hasSelectedText());
+    }
+
+    void refusedValueKeepsTheBoxSelected()
+    {
+        f->keys->onEnter(f->box1, [](QLineEdit* b) { return b->text() == QLatin1String("ok") ? AfterEnter::Next : AfterEnter::Refuse; });
+        f->box1->setText(QStringLiteral("ng"));
+        QTest::mouseClick(f->box1, Qt::LeftButton, {}, QPoint(3, 10));
+        QVERIFY(!f->box1->hasSelectedText());
+        QTest::keyClick(f->box1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f->box1);
+        QCOMPARE(f->box1->selectedText(), QStringLiteral("ng"));
+        f->box1->setText(QStringLiteral("ok"));
+        QTest::keyClick(f->box1, Qt::Key_Tab);  // on past the label at 2: position 0
+        QCOMPARE(QApplication::focusWidget(), f->box0);
+    }
+
     void boxIsCutToItsBytesWhenLeft_data()
     {
         QTest::addColumn<QString>("typed");

@@ -197,6 +197,7 @@ TEST(LookupsTest, PrevKensinDate)
         QString text = QStringLiteral("old");
         GetPrevKensinDate(db, c.year, c.month, c.deal, text);
         EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.year << "/" << c.month << " deal " << c.deal;
+        EXPECT_EQ(GetPrevKensinDate(db, c.year, c.month, c.deal), text);
     }
     // A day that the month does not have names no date.
     db.exec(QStringLiteral("INSERT INTO Dgd (Nendo, Getudo, Deal, Hi) VALUES (2011, 2, 5, 30)"));

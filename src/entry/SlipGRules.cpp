@@ -1,0 +1,331 @@
+#include "entry/SlipGRules.h"
+
+#include "entry/GasMeter.h"
+#include "shell/Dialogs.h"
+#include "shell/Lookups.h"
+#include "shell/Utility.h"
+#include "shell/dbAccess.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kavro {
+
+namespace {
+
+// The whole number a box reads as (NumVal) within [min, max]; nullopt for
+// a fraction or a number outside.
+std::optional<std::int64_t> wholeIn(const QString& text, std::int64_t min, std::int64_t max)
+{
+    const double v = NumVal(text);
+    if (v != std::floor(v) || v < static_cast<double>(min) || v > static_cast<double>(max)) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+std::optional<std::int16_t> yearOf(const QString& text)
+{
+    const auto y = wholeIn(text, 2000, 9999);
+    return y ? std::optional<std::int16_t>(static_cast<std::int16_t>(*y)) : std::nullopt;
+}
+
+std::optional<std::int16_t> monthOf(const QString& text)
+{
+    const auto m = wholeIn(text, 1, 12);
+    return m ? std::optional<std::int16_t>(static_cast<std::int16_t>(*m)) : std::nullopt;
+}
+
+// A day of that month, or nullopt.
+std::optional<std::int16_t> dayOf(std::int16_t year, std::int16_t month, const QString& text)
+{
+    const auto d = wholeIn(text, 1, 31);
+    if (!d || !QDate(year, month, static_cast<int>(*d)).isValid()) return std::nullopt;
+    return static_cast<std::int16_t>(*d);
+}
+
+// Sums of absurd typed readings stay at the end of the range instead of
+// wrapping round.
+Currency saturated(__int128 raw)
+{
+    constexpr auto lo = std::numeric_limits<std::int64_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int64_t>::max();
+    return Currency::fromRaw(raw < lo ? lo : raw > hi ? hi : static_cast<std::int64_t>(raw));
+}
+
+const QString kSaveMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから保存して下さい。");
+const QString kDeleteMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから削除して下さい。");
+
+// At most this many customers are named in the message of missing rows.
+constexpr int kNamedMissing = 10;
+
+}  // namespace
+
+void SlipGRules::init()
+{
+    defaultDay_ = ToInt(TrimStr(NumVal(GetContents(db_, QStringLiteral("SELECT Contents FROM zSysFunc WHERE Code=3")))));
+}
+
+SlipGHeader SlipGRules::ClrList(const QDate& today)
+{
+    shown_.reset();
+    codes_.clear();
+    SlipGHeader h;
+    h.year = QString::number(today.year());
+    h.month = QString::number(today.month());
+    if (defaultDay_ >= 1) h.day = QString::number(defaultDay_);
+    return h;
+}
+
+bool SlipGRules::YearOk(const QString& text) { return NumVal(text) >= 2000; }
+
+bool SlipGRules::MonthOk(const QString& text)
+{
+    const double m = NumVal(text);
+    return m >= 1 && m <= 12;
+}
+
+bool SlipGRules::DayOk(const QString& text)
+{
+    const double d = NumVal(text);
+    return d >= 1 && d <= 31;
+}
+
+QString SlipGRules::AreaName(const QString& areaText)
+{
+    return GetName(db_, QStringLiteral("Rte"), ToLng(areaText));
+}
+
+std::optional<QString> SlipGRules::AreaDay(const QString& areaText)
+{
+    const std::int32_t area = ToLng(areaText);
+    // Deal.Rte is 16-bit: a larger code names no area here.
+    if (area < std::numeric_limits<std::int16_t>::min() || area > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+    const std::int32_t day = GetRteKensin(db_, static_cast<std::int16_t>(area));
+    if (day <= 0) return std::nullopt;
+    return QString::number(day);
+}
+
+SlipGRules::Shown SlipGRules::DispList(const QString& year, const QString& month, const QString& day, const QString& area,
+                                       const QString& customer)
+{
+    Shown out;
+    const auto y = yearOf(year);
+    if (!y) {
+        out.outcome = Outcome::BadYear;
+        return out;
+    }
+    const auto m = monthOf(month);
+    if (!m) {
+        out.outcome = Outcome::BadMonth;
+        return out;
+    }
+    const std::int32_t rte = ToLng(area);
+    const std::int32_t deal = ToLng(customer);
+    QString filter;
+    std::vector<Value> params;
+    if (rte > 0) {
+        filter += QStringLiteral(" AND Deal.Rte=?");
+        params.emplace_back(rte);
+    }
+    if (deal > 0) {
+        filter += QStringLiteral(" AND Deal.Code=?");
+        params.emplace_back(deal);
+    }
+    const auto bindFrom = [&](Statement& st, int first) {
+        int i = first;
+        for (const Value& p : params) st.bind(i++, p);
+    };
+
+    const QString selection = QStringLiteral(" FROM Dgd INNER JOIN Deal ON Dgd.Deal = Deal.Code"
+                                             " WHERE Dgd.Nendo=? AND Dgd.Getudo=?") + filter;
+    {
+        Statement count = db_.prepare(QStringLiteral("SELECT count(*)") + selection);
+        count.bindAll({*y, *m});
+        bindFrom(count, 3);
+        count.step();
+        if (count.value(0).toInt64() == 0) {
+            MakeMonth(*y, *m, ToInt(day), filter, params);
+            out.created = true;
+        }
+    }
+
+    // An area read before some of its customers were added: those have no
+    // row, and showing the area alone creates none.
+    if (!out.created && rte > 0 && deal <= 0) {
+        Statement st = db_.prepare(QStringLiteral(
+            "SELECT Code, Namae FROM Deal WHERE Code>0 AND Rte=? AND NOT EXISTS "
+            "(SELECT 1 FROM Dgd WHERE Dgd.Deal = Deal.Code AND Dgd.Nendo=? AND Dgd.Getudo=?) ORDER BY Haisou, Code"));
+        st.bindAll({rte, *y, *m});
+        QStringList named;
+        int missing = 0;
+        while (st.step()) {
+            if (++missing <= kNamedMissing)
+                named << QStringLiteral("%1 %2").arg(st.value(0).toInt64()).arg(NullToStr(st.value(1)));
+        }
+        if (missing > 0) {
+            out.notice = QStringLiteral("次の得意先にはこの月の検針がありません。コードを入れて表示すると作成します。\n")
+                         + named.join(u'\n');
+            if (missing > kNamedMissing) out.notice += QStringLiteral("\nほか %1 件").arg(missing - kNamedMissing);
+        }
+    }
+
+    Statement st = db_.prepare(QStringLiteral(
+        "SELECT Dgd.Deal, Deal.Namae, Dgd.ZenkaiMeter, Dgd.KoukanMeter, Dgd.KoukanGoMeter, Dgd.KonkaiMeter, Dgd.Suu, "
+        "Dgd.Gaku, Dgd.Hi") + selection + QStringLiteral(" ORDER BY Deal.Rte, Deal.Haisou, Deal.Code"));
+    st.bindAll({*y, *m});
+    bindFrom(st, 3);
+    codes_.clear();
+    while (st.step()) {
+        SlipGRow r;
+        const std::int32_t code = static_cast<std::int32_t>(st.value(0).toInt64());
+        codes_.push_back(code);
+        r.cells[ColCode] = QString::number(code);
+        r.cells[ColName] = NullToStr(st.value(1));
+        r.cells[ColZenkai] = MeterText(st.value(2).toCurrency());
+        r.cells[ColKoukan] = ExchangeText(st.value(3).toCurrency());
+        r.cells[ColKoukanGo] = ExchangeText(st.value(4).toCurrency());
+        r.cells[ColKonkai] = MeterText(st.value(5).toCurrency());
+        r.cells[ColSuu] = MeterText(st.value(6).toCurrency());
+        r.cells[ColGaku] = GakuText(st.value(7).toCurrency());
+        r.cells[ColHi] = DayText(st.value(8).toInt64());
+        out.rows.push_back(std::move(r));
+    }
+    shown_ = std::make_pair(*y, *m);
+    return out;
+}
+
+void SlipGRules::MakeMonth(std::int16_t year, std::int16_t month, std::int16_t day, const QString& filter,
+                           const std::vector<Value>& params)
+{
+    std::vector<std::int32_t> customers;
+    {
+        Statement st = db_.prepare(QStringLiteral("SELECT Code FROM Deal WHERE Code>0") + filter);
+        int i = 1;
+        for (const Value& p : params) st.bind(i++, p);
+        while (st.step()) customers.push_back(static_cast<std::int32_t>(st.value(0).toInt64()));
+    }
+    Transaction t(db_);
+    Statement ins = db_.prepare(QStringLiteral(
+        "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
+        "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, ?)"));
+    PrevMeterReader prevMeter(db_);
+    for (const std::int32_t code : customers) {
+        ins.bindAll({year, month, code, prevMeter(year, month, code), day});
+        ins.exec();
+        ins.reset();
+    }
+    t.commit();
+}
+
+SlipGRules::Priced SlipGRules::Compute(const SlipGRow& row)
+{
+    const std::int32_t code = ToLng(row.cells[ColCode]);
+    const __int128 p = ToCur(row.cells[ColZenkai]).raw();
+    const __int128 x = ToCur(row.cells[ColKoukan]).raw();
+    const __int128 a = ToCur(row.cells[ColKoukanGo]).raw();
+    const __int128 c = ToCur(row.cells[ColKonkai]).raw();
+    Priced out;
+    out.usage = saturated(x != 0 ? (x - p) + c - a : c - p);
+    const GasRyokin price = PriceGasUsage(db_, code, out.usage);
+    out.suu = MeterText(out.usage);
+    out.gaku = GakuText(price.charge);
+    if (!price.priced && out.usage > Currency())
+        out.message = QStringLiteral("コード %1 の使用量 %2 を料金表で計算できません。料金を入れて下さい。")
+                          .arg(code)
+                          .arg(out.suu);
+    return out;
+}
+
+bool SlipGRules::DayFits(const QString& dayText) const
+{
+    return shown_ && dayOf(shown_->first, shown_->second, dayText).has_value();
+}
+
+bool SlipGRules::SaveList(const QString& year, const QString& month, const QString& day,
+                          const std::vector<SlipGRow>& rows)
+{
+    const auto y = yearOf(year);
+    const auto m = monthOf(month);
+    const auto d = y && m ? dayOf(*y, *m, day) : std::nullopt;
+    if (!d) {
+        Alert(QStringLiteral("検針日を正しく入れて下さい。"));
+        return false;
+    }
+    if (rows.empty()) return true;
+    // Saved under any other month the grid would overwrite that month's readings.
+    if (!shown_ || shown_->first != *y || shown_->second != *m) {
+        Alert(kSaveMonthMessage);
+        return false;
+    }
+    std::vector<std::int16_t> days;
+    days.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i].dayEdited) {
+            days.push_back(*d);
+            continue;
+        }
+        const auto own = dayOf(*y, *m, rows[i].cells[ColHi]);
+        if (!own) {
+            Alert(QStringLiteral("%1行目（コード %2）の検針日を正しく入れて下さい。").arg(i + 1).arg(rows[i].cells[ColCode]));
+            return false;
+        }
+        days.push_back(*own);
+    }
+
+    Transaction t(db_);
+    Statement del = db_.prepare(QStringLiteral("DELETE FROM Dgd WHERE Nendo=? AND Getudo=? AND Deal=?"));
+    Statement ins = db_.prepare(QStringLiteral(
+        "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SlipGRow& r = rows[i];
+        const std::int32_t code = ToLng(r.cells[ColCode]);
+        if (code == 0) continue;
+        del.bindAll({*y, *m, code});
+        del.exec();
+        del.reset();
+        ins.bindAll({*y, *m, code, ToCur(r.cells[ColZenkai]), ToCur(r.cells[ColKoukan]), ToCur(r.cells[ColKoukanGo]),
+                     ToCur(r.cells[ColKonkai]), ToCur(r.cells[ColSuu]), ToCur(r.cells[ColGaku]), days[i]});
+        ins.exec();
+        ins.reset();
+    }
+    t.commit();
+    return true;
+}
+
+bool SlipGRules::DeleteList(const QString& year, const QString& month)
+{
+    if (!shown_ || codes_.empty()) return false;
+    const auto y = yearOf(year);
+    const auto m = monthOf(month);
+    if (!y || !m || shown_->first != *y || shown_->second != *m) {
+        Alert(kDeleteMonthMessage);
+        return false;
+    }
+    if (GyakuConfirm(QStringLiteral("この月度の検針を削除します。"), QStringLiteral("いいえ"), QStringLiteral("削除")))
+        return false;
+    Transaction t(db_);
+    Statement del = db_.prepare(QStringLiteral("DELETE FROM Dgd WHERE Nendo=? AND Getudo=? AND Deal=?"));
+    for (const std::int32_t code : codes_) {
+        del.bindAll({shown_->first, shown_->second, code});
+        del.exec();
+        del.reset();
+    }
+    t.commit();
+    return true;
+}
+
+std::optional<SlipGRules::ExcelTexts> SlipGRules::ExcelList(int rows, const QString& year, const QString& month,
+                                                            const QString& day, const QString& area,
+                                                            const QString& areaName)
+{
+    if (rows < 1) return std::nullopt;
+    return ExcelTexts{QStringLiteral("検針入力一覧"), QStringLiteral("ルート : ") + area + QStringLiteral(" : ") + areaName,
+                      year + u'/' + month + u'/' + day};
+}
+
+QString SlipGRules::MeterText(Currency v) { return FormatNumber(v, QStringLiteral("#,##0.0")); }
+QString SlipGRules::ExchangeText(Currency v) { return FormatNumber(v, QStringLiteral("#,###.#")); }
+QString SlipGRules::GakuText(Currency v) { return FormatNumber(v, QStringLiteral("###,##0")); }
+QString SlipGRules::DayText(std::int64_t hi) { return FormatNumber(static_cast<double>(hi), QStringLiteral("##")); }
+
+}  // namespace kavro

@@ -1,0 +1,232 @@
+#include "entry/SlipRules.h"
+
+#include "billing/Tto.h"
+#include "platform/Text.h"
+#include "shell/Dates.h"
+#include "shell/Dialogs.h"
+#include "shell/Lookups.h"
+#include "shell/Utility.h"
+#include "shell/dbAccess.h"
+
+namespace kavro {
+
+namespace {
+
+const QString kMoney = QStringLiteral("###,###");
+
+bool dealExists(Database& db, std::int32_t deal)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Deal WHERE Code=?"), {deal}).isNull();
+}
+
+}  // namespace
+
+QString TooManyLinesMessage(int stored, int shown)
+{
+    return QStringLiteral("この伝票番号には%1行が保存されています。画面には%2行までしか表示できないため、この画面では保存できません。")
+        .arg(stored)
+        .arg(shown);
+}
+
+void SlipRules::init(const QDate& today)
+{
+    today_ = today;
+    ClrSlip();
+}
+
+std::int32_t SlipRules::NewDno()
+{
+    return GetNextDno(db_);
+}
+
+void SlipRules::clearLines()
+{
+    for (int n = 1; n <= Lines; ++n)
+        for (int b : {CodeBox(n), NameBox(n), SuuBox(n), TankaBox(n), GakuBox(n)}) box[b].clear();
+}
+
+void SlipRules::ClrSlip()
+{
+    for (QString& t : box) t.clear();
+    sNamae.clear();
+    box[Date] = DateToText(today_);
+    box[Dno] = QString::number(NewDno());
+    loaded_.forget();
+    focusBox = Dno;
+}
+
+void SlipRules::ShowSlip()
+{
+    const std::int32_t dno = ToLng(box[Dno]);
+    Statement st = db_.prepare(QStringLiteral(
+        "SELECT Hizuke, Deal, HinCode, HinNamae, Suu, Tanka, Gaku FROM Dud WHERE Dno=? ORDER BY Eda"));
+    st.bindAll({dno});
+    if (!st.step()) {
+        // A new slip may be typed under the number given.
+        const QString typed = box[Dno];
+        ClrSlip();
+        box[Dno] = typed;
+        return;
+    }
+    box[Date] = SetDateText(st.value(0));
+    const std::int32_t deal = static_cast<std::int32_t>(NullToZero(st.value(1)).toInt64());
+    box[Deal] = QString::number(deal);
+    sNamae = GetName(db_, QStringLiteral("Deal"), deal);
+    clearLines();
+    int n = 0;
+    int stored = 0;
+    do {
+        ++stored;
+        if (++n > Lines) continue;
+        box[CodeBox(n)] = QString::number(NullToZero(st.value(2)).toInt64());
+        box[NameBox(n)] = NullToStr(st.value(3));
+        const double suu = st.value(4).toDouble();
+        box[SuuBox(n)] = suu != 0 ? FormatNumber(suu, QStringLiteral("#,###.0")) : QString();
+        box[TankaBox(n)] = FormatNumber(st.value(5).toCurrency(), kMoney);
+        box[GakuBox(n)] = FormatNumber(st.value(6).toCurrency(), kMoney);
+    } while (st.step());
+    loaded_.remember(db_, dno);
+    focusBox = -1;
+    if (stored > Lines) Alert(TooManyLinesMessage(stored, Lines));
+}
+
+void SlipRules::cmdLeft_Click()
+{
+    const Value v = db_.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dud WHERE Dno<?"), {ToLng(box[Dno])});
+    if (v.isNull()) return ClrSlip();
+    box[Dno] = QString::number(v.toInt64());
+    ShowSlip();
+}
+
+void SlipRules::cmdRight_Click()
+{
+    const Value v = db_.scalar(QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Dno>?"), {ToLng(box[Dno])});
+    if (v.isNull()) return ClrSlip();
+    box[Dno] = QString::number(v.toInt64());
+    ShowSlip();
+}
+
+bool SlipRules::SaveSlip()
+{
+    auto refuse = [this](const QString& msg, int focus) {
+        Alert(msg);
+        focusBox = focus;
+        return false;
+    };
+    // Each number is read once, as NumVal reads it, and that same value is
+    // checked and stored.
+    const std::int32_t dno = ToLng(box[Dno]);
+    if (dno == 0) return refuse(QStringLiteral("伝票番号は不正です。"), Dno);
+    const QDate date = TextToDate(box[Date]);
+    if (IsNoDate(date)) return refuse(QStringLiteral("日付が不正です。"), Date);
+    const std::int32_t deal = ToLng(box[Deal]);
+    if (deal == 0) return refuse(QStringLiteral("得意先が選択されていません。"), Deal);
+    // A slip of a customer who does not exist would be on no list or invoice.
+    if (!dealExists(db_, deal)) return refuse(QStringLiteral("この得意先は登録されていません。"), Deal);
+
+    const Value firstAuto = db_.scalar(QStringLiteral("SELECT CreateAuto FROM Dud WHERE Dno=? ORDER BY Eda LIMIT 1"), {dno});
+    if (firstAuto.toInt() == 1) return refuse(QStringLiteral("自動で作成された伝票は修正できません。"), -1);
+    // The lines the screen cannot show would be lost with the rest.
+    if (const int stored = loaded_.storedLines(db_, dno); stored > Lines)
+        return refuse(TooManyLinesMessage(stored, Lines), -1);
+    // An asterisk not turned into a tax: NumVal would store "*5" as 5 yen.
+    for (int n = 1; n <= Lines; ++n)
+        if (TrimBlanks(box[GakuBox(n)]).startsWith(u'*'))
+            return refuse(QStringLiteral("%1行目の金額が「*」のままです。消費税は金額欄で Enter を押して計算してください。").arg(n),
+                          GakuBox(n));
+    if (!loaded_.savesOverOwnLines(db_, dno)
+        && GyakuConfirm(QStringLiteral("伝票番号%1には別の売上伝票が保存されています。上書きしますか？").arg(dno),
+                        QStringLiteral("いいえ"), QStringLiteral("上書き"))) {
+        focusBox = -1;
+        return false;
+    }
+
+    std::int16_t nendo = 0, getudo = 0;
+    GetSimeMonth(db_, deal, date, nendo, getudo);
+    Transaction t(db_);
+    db_.exec(QStringLiteral("DELETE FROM Dud WHERE Dno=?"), {dno});
+    Statement ins = db_.prepare(QStringLiteral(
+        "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Suu, Tanka, Gaku, Nendo, Getudo, CreateAuto) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"));
+    for (int n = 1; n <= Lines; ++n) {
+        const std::int32_t code = ToLng(box[CodeBox(n)]);
+        const Currency gaku = ToCur(box[GakuBox(n)]);
+        // A line with an amount is kept even without code or name: a tax
+        // line shown on screen is billed too.
+        if (code == 0 && !HasValue(box[NameBox(n)]) && gaku.isZero()) continue;
+        ins.bindAll({dno, n, date, deal, code, FieldValue(FieldType::Text, 50, box[NameBox(n)]), NumVal(box[SuuBox(n)]),
+                     ToCur(box[TankaBox(n)]), gaku, nendo, getudo});
+        ins.exec();
+        ins.reset();
+    }
+    t.commit();
+    ClrSlip();
+    return true;
+}
+
+bool SlipRules::DelSlip()
+{
+    if (!Confirm(QStringLiteral("この売上伝票を削除します。"), QStringLiteral("はい"), QStringLiteral("いいえ"))) return false;
+    {
+        Transaction t(db_);
+        db_.exec(QStringLiteral("DELETE FROM Dud WHERE Dno=?"), {ToLng(box[Dno])});
+        t.commit();
+    }
+    ClrSlip();
+    return true;
+}
+
+bool SlipRules::DateEnter()
+{
+    const QDate d = TextToDate(box[Date]);
+    if (IsNoDate(d)) {
+        Alert(QStringLiteral("日付が不正です。"));
+        focusBox = Date;
+        return false;
+    }
+    box[Date] = DateToText(d);
+    focusBox = -1;
+    return true;
+}
+
+void SlipRules::DealEnter()
+{
+    sNamae = GetName(db_, QStringLiteral("Deal"), ToLng(box[Deal]));
+}
+
+void SlipRules::CodeEnter(int n)
+{
+    const std::int32_t code = ToLng(box[CodeBox(n)]);
+    box[NameBox(n)] = GetName(db_, QStringLiteral("Hin"), code);
+    box[TankaBox(n)] = FormatNumber(GetHinTanka(db_, code), kMoney);
+}
+
+void SlipRules::TankaEnter(int n)
+{
+    box[GakuBox(n)] = LineAmount(box[SuuBox(n)], box[TankaBox(n)]);
+}
+
+void SlipRules::GakuEnter(int n)
+{
+    if (n < 2) return;  // line 1 has no line above
+    if (auto tax = TaxLine(box[GakuBox(n)], box[GakuBox(n - 1)])) box[GakuBox(n)] = *tax;
+}
+
+QString SlipRules::LineAmount(const QString& suu, const QString& tanka)
+{
+    const Currency amount = ToCur(suu).times(ToCur(tanka), Rounding::HalfEven).rounded(0, Rounding::Truncate);
+    return FormatNumber(amount, kMoney);
+}
+
+std::optional<QString> SlipRules::TaxLine(const QString& amount, const QString& above)
+{
+    const QString t = TrimBlanks(amount);
+    if (!t.startsWith(u'*')) return std::nullopt;
+    const Currency rate = ToCur(t.mid(1));
+    // The rate in percent as a factor held to four decimals.
+    const Currency factor = Currency::fromRaw(divideRounded(rate.raw(), 100, Rounding::HalfEven));
+    const Currency tax = ToCur(above).times(factor, Rounding::HalfEven).rounded(0, Rounding::Truncate);
+    return FormatNumber(tax, kMoney);
+}
+
+}  // namespace kavro

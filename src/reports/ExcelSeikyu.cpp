@@ -73,8 +73,7 @@ bool ExcelSeikyu(Database& db, std::int32_t code, std::int32_t year, std::int32_
     if (!totals.exists) return false;
     const MonthReading r = ReadMonthReading(db, code, year, month);
     const QString readingDate = r.dateText();
-    QString previousDate;
-    if (!readingDate.isEmpty()) GetPrevKensinDate(db, year, month, code, previousDate);
+    const QString previousDate = readingDate.isEmpty() ? QString() : GetPrevKensinDate(db, year, month, code);
     const Currency usage = r.usage();
 
     InvoicePages pages(customer.Namae, totals.balanceDue());

@@ -11,6 +11,7 @@
 #include "shell/EntryKeys.h"
 #include "shell/ExcelExport.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
 #include "shell/TextBox.h"
@@ -27,26 +28,8 @@ namespace kavro {
 
 namespace {
 
-QLabel* Caption(QWidget* form, const QString& text, int left, int top, int width, int height)
-{
-    auto* label = new QLabel(text, form);
-    label->setGeometry(TwipsRect(left, top, width, height));
-    return label;
-}
-
-QLabel* NameLabel(QWidget* form, int left, int top, int width, int height, const QColor& background)
-{
-    auto* label = new QLabel(form);
-    label->setGeometry(TwipsRect(left, top, width, height));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, background);
-    label->setPalette(p);
-    return label;
-}
-
-const QColor kGrey(0xE0, 0xE0, 0xE0);
+// The grey of the names the screen looks up.
+const QColor kGrey(0xC0, 0xC0, 0xC0);
 
 }  // namespace
 
@@ -83,11 +66,11 @@ RepoSeikyu_frm::RepoSeikyu_frm(Database& db, QWidget* parent) : QWidget(parent),
         f6_[i]->move(Px(imageAt[i][0]), Px(imageAt[i][1]));
         connect(f6_[i], &LookupImage::clicked, this, &RepoSeikyu_frm::F6_Click);
     }
-    sRte_ = NameLabel(this, 2100, 690, 2400, 330, kGrey);
+    sRte_ = ValueLabel(this, 2100, 690, 2400, 330, kGrey);
     sRte_->setObjectName(QStringLiteral("sRte"));
-    sNamaeS_ = NameLabel(this, 2100, 1140, 3400, 330, kGrey);
+    sNamaeS_ = ValueLabel(this, 2100, 1140, 3400, 330, kGrey);
     sNamaeS_->setObjectName(QStringLiteral("sNamaeS"));
-    sNamaeE_ = NameLabel(this, 7140, 1140, 3400, 330, kGrey);
+    sNamaeE_ = ValueLabel(this, 7140, 1140, 3400, 330, kGrey);
     sNamaeE_->setObjectName(QStringLiteral("sNamaeE"));
 
     list_ = new QTableWidget(this);
@@ -102,10 +85,8 @@ RepoSeikyu_frm::RepoSeikyu_frm(Database& db, QWidget* parent) : QWidget(parent),
 
     const struct { const char* text; int l; int tab; } buttons[3] = {{"印刷", 15060, 9}, {"表示", 12420, 17}, {"Excel", 13740, 18}};
     for (int i = 0; i < 3; ++i) {
-        btn_[i] = new QPushButton(QString::fromUtf8(buttons[i].text), this);
-        btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
-        btn_[i]->setGeometry(TwipsRect(buttons[i].l, 1110, 1260, 420));
-        setTabIndex(btn_[i], buttons[i].tab);
+        btn_[i] = CommandButton(this, QString::fromUtf8(buttons[i].text), QStringLiteral("Btn_%1").arg(i), buttons[i].l, 1110,
+                                1260, 420, buttons[i].tab);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
     chkGaku_ = new QCheckBox(QStringLiteral("金額を印刷しない"), this);

@@ -10,6 +10,7 @@
 #include "shell/EntryKeys.h"
 #include "shell/ExcelExport.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
 #include "shell/TextBox.h"
@@ -25,26 +26,8 @@ namespace kavro {
 
 namespace {
 
-QLabel* Caption(QWidget* form, const QString& text, int left, int top, int width, int height)
-{
-    auto* label = new QLabel(text, form);
-    label->setGeometry(TwipsRect(left, top, width, height));
-    return label;
-}
-
-QLabel* NameLabel(QWidget* form, int left, int top, int width, int height, const QColor& background)
-{
-    auto* label = new QLabel(form);
-    label->setGeometry(TwipsRect(left, top, width, height));
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, background);
-    label->setPalette(p);
-    return label;
-}
-
-const QColor kGrey(0xE0, 0xE0, 0xE0);
+// The grey of the names the screen looks up.
+const QColor kGrey(0xC0, 0xC0, 0xC0);
 
 }  // namespace
 
@@ -86,24 +69,17 @@ SeikyuPrt_frm::SeikyuPrt_frm(Database& db, QWidget* parent) : QWidget(parent), r
         f6_[i]->move(Px(imageAt[i][0]), Px(imageAt[i][1]));
         connect(f6_[i], &LookupImage::clicked, this, &SeikyuPrt_frm::F6_Click);
     }
-    sRte_ = NameLabel(this, 2100, 690, 2400, 330, kGrey);
+    sRte_ = ValueLabel(this, 2100, 690, 2400, 330, kGrey);
     sRte_->setObjectName(QStringLiteral("sRte"));
-    sNamaeS_ = NameLabel(this, 2100, 1140, 2800, 330, kGrey);
+    sNamaeS_ = ValueLabel(this, 2100, 1140, 2800, 330, kGrey);
     sNamaeS_->setObjectName(QStringLiteral("sNamaeS"));
-    sNamaeE_ = NameLabel(this, 7140, 1140, 2800, 330, kGrey);
+    sNamaeE_ = ValueLabel(this, 7140, 1140, 2800, 330, kGrey);
     sNamaeE_->setObjectName(QStringLiteral("sNamaeE"));
 
-    auto button = [this](const QString& text, const char* name, int left, int tab) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(TwipsRect(left, 1620, 1200, 420));
-        setTabIndex(b, tab);
-        return b;
-    };
-    btn_ = button(QStringLiteral("印刷"), "Btn", 10500, 6);
-    delBtn_ = button(QStringLiteral("全消"), "DelBtn", 240, 7);
-    command1_ = button(QStringLiteral("全ﾁｪｯｸ"), "Command1", 1560, 8);
-    excelBtn_ = button(QStringLiteral("Excel"), "ExcelBtn", 11820, 9);
+    btn_ = CommandButton(this, QStringLiteral("印刷"), QStringLiteral("Btn"), 10500, 1620, 1200, 420, 6);
+    delBtn_ = CommandButton(this, QStringLiteral("全消"), QStringLiteral("DelBtn"), 240, 1620, 1200, 420, 7);
+    command1_ = CommandButton(this, QStringLiteral("全ﾁｪｯｸ"), QStringLiteral("Command1"), 1560, 1620, 1200, 420, 8);
+    excelBtn_ = CommandButton(this, QStringLiteral("Excel"), QStringLiteral("ExcelBtn"), 11820, 1620, 1200, 420, 9);
     connect(btn_, &QPushButton::clicked, this, &SeikyuPrt_frm::Btn_Click);
     connect(delBtn_, &QPushButton::clicked, this, &SeikyuPrt_frm::DelBtn_Click);
     connect(command1_, &QPushButton::clicked, this, &SeikyuPrt_frm::Command1_Click);

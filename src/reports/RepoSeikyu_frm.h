@@ -2,6 +2,7 @@
 // "請求一覧表": the billing list of one month, shown in the grid ("表示"),
 // exported ("Excel") and printed on the template ("印刷").
 #include "reports/RepoSeikyu.h"
+#include "reports/ReportGrid.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
@@ -68,8 +69,7 @@ private:
     QCheckBox* chkGaku_ = nullptr;
     QTableWidget* list_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    bool marginsTaken_ = false;
-    int dWidth_ = 0, dHeight_ = 0;
+    GridMargins margins_;
 };
 
 }  // namespace kavro

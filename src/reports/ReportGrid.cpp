@@ -1,5 +1,7 @@
 #include "reports/ReportGrid.h"
 
+#include "master/HelpDeal_frm.h"
+#include "master/Help_frm.h"
 #include "platform/Twips.h"
 
 #include <QHeaderView>
@@ -54,6 +56,32 @@ void SetLineCell(QTableWidget* grid, const std::vector<ReportColumn>& columns, i
         grid->setItem(line, col, item);
     }
     item->setText(text);
+}
+
+void GridMargins::take(const QWidget* form, const QWidget* grid)
+{
+    if (taken_) return;
+    taken_ = true;
+    width_ = form->width() - grid->width();
+    height_ = form->height() - grid->height();
+}
+
+void GridMargins::follow(const QWidget* form, QWidget* grid) const
+{
+    if (taken_) grid->resize(std::max(0, form->width() - width_), std::max(0, form->height() - height_));
+}
+
+void RangeLookup(Database& db, int index, QLineEdit* first, QLineEdit* last, QLineEdit* area)
+{
+    if (index == 2) {
+        Help_frm& list = Help_frm::Get(db);
+        list.init(QStringLiteral("Rte"), QStringLiteral("ALL"));
+        RunLookup(list, area);
+        return;
+    }
+    HelpDeal_frm& list = HelpDeal_frm::Get(db);
+    list.init(QStringLiteral("Deal"), QString());
+    RunLookup(list, index == 0 ? first : last);
 }
 
 }  // namespace kavro

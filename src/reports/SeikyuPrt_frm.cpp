@@ -1,7 +1,5 @@
 #include "reports/SeikyuPrt_frm.h"
 
-#include "master/HelpDeal_frm.h"
-#include "master/Help_frm.h"
 #include "master/LookupImage.h"
 #include "output/PB.h"
 #include "platform/Clock.h"
@@ -185,33 +183,18 @@ void SeikyuPrt_frm::ExcelBtn_Click()
     exporter(QStringLiteral("請求書一覧"), c1, c2, list_);
 }
 
-void SeikyuPrt_frm::F6_Click(int index)
-{
-    if (index == 2) {
-        Help_frm& list = Help_frm::Get(rules_.db());
-        list.init(QStringLiteral("Rte"), QStringLiteral("ALL"));
-        RunLookup(list, ebox_[Area]);
-        return;
-    }
-    HelpDeal_frm& list = HelpDeal_frm::Get(rules_.db());
-    list.init(QStringLiteral("Deal"), QString());
-    RunLookup(list, ebox_[index == 0 ? First : Last]);
-}
+void SeikyuPrt_frm::F6_Click(int index) { RangeLookup(rules_.db(), index, ebox_[First], ebox_[Last], ebox_[Area]); }
 
 void SeikyuPrt_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (marginsTaken_) return;
-    marginsTaken_ = true;
-    dWidth_ = width() - list_->width();
-    dHeight_ = height() - list_->height();
+    margins_.take(this, list_);
 }
 
 void SeikyuPrt_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    // A window made smaller than the margins leaves the grid at nothing.
-    if (marginsTaken_) list_->resize(std::max(0, width() - dWidth_), std::max(0, height() - dHeight_));
+    margins_.follow(this, list_);
 }
 
 }  // namespace kavro

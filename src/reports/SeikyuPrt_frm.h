@@ -3,6 +3,7 @@
 // Enter in the last-customer box fills the selection grid, "印刷" prints
 // the invoices of the kind the invoice layout setting names, "Excel" copies
 // the grid into a new workbook.
+#include "reports/ReportGrid.h"
 #include "reports/SeikyuPrtRules.h"
 #include "shell/Screen.h"
 
@@ -75,8 +76,7 @@ private:
     QPushButton* excelBtn_ = nullptr;
     QTableWidget* list_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    bool marginsTaken_ = false;
-    int dWidth_ = 0, dHeight_ = 0;
+    GridMargins margins_;
 };
 
 }  // namespace kavro

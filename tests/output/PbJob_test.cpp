@@ -3,12 +3,11 @@
 // the pages finished before the error.
 #include "output/PB.h"
 #include "shell/SharedState.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFont>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,22 +17,11 @@ using namespace kavro;
 
 namespace {
 
-bool ensureGuiApp()
-{
-    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    static int argc = 1;
-    static char name[] = "test_output";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
-    return true;
-}
-
 class PrintJob : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+        ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
         file = dir.filePath(QStringLiteral("job.pdf"));
         QPrinter& printer = PbPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -8,8 +8,6 @@
 #include "reports/InvoiceFixture.h"
 #include "shell/SharedState.h"
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -19,17 +17,6 @@
 using namespace kavro;
 
 namespace {
-
-bool ensureGuiApp()
-{
-    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    static int argc = 1;
-    static char name[] = "test_reports";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
-    return true;
-}
 
 class EngineInvoice : public ::testing::Test {
 protected:
@@ -194,7 +181,7 @@ TEST_F(EngineInvoice, TheCustomersOfTheRangeInCodeOrder)
 
 TEST_F(EngineInvoice, ARunWithoutAPrinterIsOnePdfInCodeOrder)
 {
-    ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("run.pdf"));
     QPrinter& printer = PbPrinter();

@@ -8,8 +8,6 @@
 #include "shell/SharedState.h"
 #include "support/FakeDialogs.h"
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -19,22 +17,11 @@ using namespace kavro;
 
 namespace {
 
-bool ensureGuiApp()
-{
-    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    static int argc = 1;
-    static char name[] = "test_reports";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
-    return true;
-}
-
 class PrintButton : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+        ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
         savedLayout = SeikyuLayout;
         savedPreview = PreviewMode;
         PreviewMode = false;

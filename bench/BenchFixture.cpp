@@ -2,6 +2,8 @@
 
 #include "platform/Currency.h"
 
+#include <algorithm>
+
 namespace kavro::bench {
 
 namespace {
@@ -36,13 +38,16 @@ void BuildFixture(Database& db, const FixtureSpec& spec)
         "VALUES (?, ?, ?, ?, 1, 'ガス器具', 1, ?, ?, ?, ?, 0)"));
     Statement receipt = db.prepare(QStringLiteral(
         "INSERT INTO Dny (Dno, Eda, Hizuke, Deal, Nendo, Getudo, Gaku, Naiyo, Kubun) VALUES (?, 1, ?, ?, ?, ?, ?, ' ', 1)"));
+    Statement totals = db.prepare(QStringLiteral(
+        "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) VALUES (?, ?, ?, 0, ?, 0, ?, 0, 0)"));
     const QString day = QDate(spec.year, spec.month, 10).toString(Qt::ISODate);
     int dno = 0;
     for (int c = 1; c <= spec.customers; ++c) {
         const int area = 1 + (c - 1) % spec.areas;
         const bool lease = spec.leaseEvery > 0 && c % spec.leaseEvery == 0;
         const int bnk = spec.bankAccounts ? 1 : 0;
-        const QString koza = spec.bankAccounts ? QString::number(1000000 + (c + 1) / 2) : QStringLiteral(" ");
+        const int per = std::max(1, spec.customersPerAccount);
+        const QString koza = spec.bankAccounts ? QString::number(1000000 + (c + per - 1) / per) : QStringLiteral(" ");
         deal.bindAll({c, area, c * 10, QStringLiteral("ﾄｸｲｻｷ%1").arg(c), QStringLiteral("得意先%1").arg(c),
                       QStringLiteral("住所%1").arg(c), bnk, bnk, bnk, koza, lease ? 1 : 0, lease ? 1 : 0});
         deal.exec();
@@ -65,6 +70,11 @@ void BuildFixture(Database& db, const FixtureSpec& spec)
                 slip.exec();
                 slip.reset();
             }
+        }
+        if (spec.balanceDue != 0) {
+            totals.bindAll({c, spec.year, spec.month, yen(spec.balanceDue), yen(spec.balanceDue)});
+            totals.exec();
+            totals.reset();
         }
         if (spec.receipts) {
             receipt.bindAll({c, day, c, spec.year, spec.month, yen(5000)});

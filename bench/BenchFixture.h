@@ -20,7 +20,9 @@ struct FixtureSpec {
     bool receipts = false;         // one receipt of the month each
     bool readingsOfMonth = false;  // a reading of year/month too
     int leaseEvery = 0;            // every n-th customer rents an ACU and an alarm (0: none)
-    bool bankAccounts = false;     // an account at bank 1, branch 1 each (shared by pairs)
+    bool bankAccounts = false;     // an account at bank 1, branch 1 each (shared by customersPerAccount)
+    int customersPerAccount = 2;   // with bankAccounts: how many customers share one account
+    std::int64_t balanceDue = 0;   // a totals row of year/month with this balance due each, in yen (0: none)
 };
 
 // Writes the fixture in one transaction. Customers are numbered 1..N, areas

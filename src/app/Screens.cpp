@@ -1,5 +1,9 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "billing/BKItaku_frm.h"
+#include "billing/MstBnk_frm.h"
+#include "billing/MstYubin_frm.h"
+#include "billing/Seikyu_frm.h"
 #include "entry/SlipG_frm.h"
 #include "entry/SlipN2_frm.h"
 #include "entry/Slip_frm.h"
@@ -27,6 +31,8 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(0, [] { return new Slip_frm; });    // 売上入力
     menu.setScreen(1, [] { return new SlipG_frm; });   // 検針入力
     menu.setScreen(2, [] { return new SlipN2_frm; });  // 入金入力
+    // 月次業務
+    menu.setScreen(16, [] { return new Seikyu_frm; });   // 請求処理
     // マスター
     menu.setScreen(13, [] { return new MstDeal_frm; });  // 得意先
     menu.setScreen(17, [] { return new TorZan_frm; });   // 得意先初期残
@@ -38,6 +44,10 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(5, [] { return new SeikyuPrt_frm; });   // 請求書印刷
     menu.setScreen(7, [] { return new RepoSeikyu_frm; });  // 請求一覧表
     // その他
+    menu.setScreen(14, [] { return new MstBnk_frm; });   // 銀行委託者設定
+    menu.setScreen(15, [] { return new MstYubin_frm; }); // 郵便委託者設定
+    // The invisible second "銀行委託者設定": nothing shows it.
+    menu.setScreen(10, [] { return new BKItaku_frm; });
     menu.setAction(6, [] { ChangePassword(MainDb()); });
     menu.setAction(11, [] { SetBackupPath(QDir::currentPath()); });
     menu.setScreen(18, [] { return new etc_frm; });

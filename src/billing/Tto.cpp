@@ -70,29 +70,23 @@ void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int
 void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo)
 {
     Transaction t(db);
-    // The statements are prepared once: this runs for every customer.
-    Statement codes = db.prepare(QStringLiteral("SELECT Code FROM Deal"));
-    Statement row = db.prepare(QStringLiteral("SELECT SyokiFlg FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?"));
-    Statement earlier = db.prepare(kLatestEarlier);
-    Statement update = db.prepare(kUpdateZenkai);
-    Statement insert = db.prepare(kInsertCarried);
-    const std::int32_t key = MonthKey(nendo, getudo);
-    while (codes.step()) {
-        const std::int64_t deal = codes.value(0).toInt64();
-        row.bindAll({static_cast<long long>(deal), nendo, getudo});
-        const bool exists = row.step();
-        const bool byHand = exists && row.value(0).toInt() != 0;
-        row.reset();
-        if (byHand) continue;  // an opening balance entered by hand stays
-        earlier.bindAll({static_cast<long long>(deal), key});
-        const Currency zenkai = earlier.step() ? carriedFrom(earlier) : Currency();
-        earlier.reset();
-        Statement& write = exists ? update : insert;
-        if (exists) write.bindAll({zenkai, static_cast<long long>(deal), nendo, getudo});
-        else write.bindAll({static_cast<long long>(deal), nendo, getudo, zenkai});
-        write.exec();
-        write.reset();
-    }
+    // Two statements for all customers, not three a customer: a row for
+    // every customer who has none (?1 year, ?2 month), then the balance of
+    // every row not set by hand from the customer's latest earlier row (?3
+    // the month's key), 0 without one; the key's order is the table's own
+    // (months are 1 to 12), so the latest row is read without a sort.
+    // Customers no longer in Deal keep their rows as they are.
+    db.exec(QStringLiteral(
+                "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                "SELECT Code, ?1, ?2, 0, 0, 0, 0, 0, 0 FROM Deal "
+                "WHERE NOT EXISTS (SELECT 1 FROM TtoD t WHERE t.Deal=Deal.Code AND t.Nendo=?1 AND t.Getudo=?2)"),
+            {nendo, getudo});
+    db.exec(QStringLiteral(
+                "UPDATE TtoD SET ZenkaiGaku = COALESCE((SELECT COALESCE(e.ZenkaiGaku, 0) + COALESCE(e.GGaku, 0) "
+                "+ COALESCE(e.UGaku, 0) - COALESCE(e.NGaku, 0) FROM TtoD e WHERE e.Deal=TtoD.Deal "
+                "AND e.Nendo*100+e.Getudo < ?3 ORDER BY e.Nendo DESC, e.Getudo DESC LIMIT 1), 0) "
+                "WHERE Nendo=?1 AND Getudo=?2 AND COALESCE(SyokiFlg, 0)=0 AND Deal IN (SELECT Code FROM Deal)"),
+            {nendo, getudo, MonthKey(nendo, getudo)});
     t.commit();
 }
 

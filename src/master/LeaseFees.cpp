@@ -31,4 +31,13 @@ void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees)
     t.commit();
 }
 
+LeaseFeeYen ReadLeaseFeeYen(Database& db)
+{
+    const auto fee = [&](std::int64_t code) {
+        const QString text = ReadSettingRow(db, SettingsTable::UserOP, code).value_or(QString());
+        return Currency::fromYen(ToCur(text).toYen(Rounding::HalfEven));
+    };
+    return {fee(2), fee(3)};
+}
+
 }  // namespace kavro

@@ -3,6 +3,8 @@
 // as plain numbers in text form.
 #include "platform/Database.h"
 
+#include "platform/Currency.h"
+
 #include <QString>
 
 namespace kavro {
@@ -18,5 +20,15 @@ LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep = {});
 // Writes both fees (the number each box reads; not a number is 0), adding
 // a missing row; both in one transaction.
 void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees);
+
+// The fees as the billing run charges them: the number each row's text
+// reads as (digits, "." and "-" only: "1,200" and "1200円" are 1200),
+// rounded half to even to whole yen; a missing row is 0. Held in 64 bits:
+// the fee boxes take five digits.
+struct LeaseFeeYen {
+    Currency alarm;  // row 2
+    Currency acu;    // row 3
+};
+LeaseFeeYen ReadLeaseFeeYen(Database& db);
 
 }  // namespace kavro

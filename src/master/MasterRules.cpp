@@ -23,24 +23,30 @@ Value TextColumn(const QString& boxText)
     return Value(EmptyToSpace(boxText));
 }
 
-std::optional<std::int32_t> MasterRules::checkedCode()
+std::optional<std::int32_t> MasterRules::readCode(const QString& text)
 {
     // "12-3" or "1.2.3" must never reach another record: the whole text has
     // to be one whole number of the column's range.
-    const auto code = CheckedLong(box[0]);
+    const auto code = CheckedLong(text);
     if (!code) {
         Alert(BadCodeMessage());
-        focusBox = 0;
         return std::nullopt;
     }
     return static_cast<std::int32_t>(*code);
 }
 
+std::optional<std::int32_t> MasterRules::checkedCode()
+{
+    const auto code = readCode(box[0]);
+    if (!code) focusBox = 0;
+    return code;
+}
+
 void MasterRules::ClrScreen()
 {
     for (QString& t : box) t.clear();
-    box[0] = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
-    focusBox = clearFocusesCode ? 0 : -1;
+    if (proposeCode) box[0] = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
+    focusBox = clearFocusesCode ? homeBox : -1;
 }
 
 bool MasterRules::DispRec()
@@ -64,8 +70,9 @@ void MasterRules::step(bool next)
 {
     const auto code = checkedCode();
     if (!code) return;
-    Statement st = db_.prepare(next ? QStringLiteral("SELECT Code FROM %1 WHERE Code>? ORDER BY Code").arg(table_)
-                                    : QStringLiteral("SELECT Code FROM %1 WHERE Code<? ORDER BY Code DESC").arg(table_));
+    const QString also = stepCondition().isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(stepCondition());
+    Statement st = db_.prepare(next ? QStringLiteral("SELECT Code FROM %1 WHERE Code>?%2 ORDER BY Code").arg(table_, also)
+                                    : QStringLiteral("SELECT Code FROM %1 WHERE Code<?%2 ORDER BY Code DESC").arg(table_, also));
     st.bind(1, *code);
     if (!st.step()) {
         ClrScreen();
@@ -85,9 +92,17 @@ void MasterRules::Delete()
     const auto code = checkedCode();
     if (!code) return;
     if (!deleteWanted(*code)) return;
+    const std::optional<Columns> key = deleteKey();
+    if (!key) return;
     if (!Confirm(deleteQuestion_, QStringLiteral("はい"), QStringLiteral("いいえ"))) return;
     if (!deleteAllowed(*code)) return;
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE Code=?").arg(table_), {*code});
+    QString where = QStringLiteral("Code=?");
+    for (const auto& c : *key) where += QStringLiteral(" AND ") + c.first + QStringLiteral("=?");
+    Statement st = db_.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table_, where));
+    st.bind(1, *code);
+    int i = 2;
+    for (const auto& c : *key) st.bind(i++, c.second);
+    st.exec();
     ClrScreen();
 }
 
@@ -108,9 +123,13 @@ bool MasterRules::SaveRec()
     }
     if (!acceptCode(*code)) {
         focusBox = 0;
+        keepScreen_ = keepAfterRefusal;
         return false;
     }
-    if (!checkRecord()) return false;
+    if (!checkRecord()) {
+        if (keepAfterRefusal) keepScreen_ = true;
+        return false;
+    }
     const Columns cols = recordColumns();
     QStringList names;
     for (const auto& c : cols) names << c.first;
@@ -139,7 +158,7 @@ void MasterRules::Save()
     // clears, as a save always did.
     if (keepScreen_) return;
     ClrScreen();
-    focusBox = 0;
+    focusBox = homeBox;
 }
 
 }  // namespace kavro

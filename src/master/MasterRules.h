@@ -33,8 +33,9 @@ public:
     // operation; -1 when the operation leaves the focus alone.
     int focusBox = -1;
 
-    // Empties every box, proposes GetNextCode in box 0 and wants it focused.
-    // A screen with defaults for a new record adds them after the base.
+    // Empties every box, proposes GetNextCode in box 0 (unless the screen
+    // proposes none) and wants the home box focused. A screen with defaults
+    // for a new record adds them after the base.
     virtual void ClrScreen();
     // Loads the record of the code in box 0: the other boxes show it, or the
     // screen is cleared for a new record under the typed code (kept as
@@ -54,8 +55,8 @@ public:
     // when written.
     bool SaveRec();
 
-    // The code in box 0, read as the checked whole number NumVal reads; the
-    // message is shown when it is not one (nullopt).
+    // The code in box 0 as the screen reads it (readCode); nullopt after the
+    // refusal's message, with the code box to be focused.
     std::optional<std::int32_t> checkedCode();
 
     // The message for a code that is not a whole number in range.
@@ -70,6 +71,17 @@ protected:
     // leaves the focus on the pressed button sets it false (saving still
     // ends in the code box).
     bool clearFocusesCode = true;
+    // Whether a cleared screen proposes the next free code in box 0.
+    bool proposeCode = true;
+    // The box focused after a clearing and a save: the code box, unless the
+    // screen fixes its code.
+    int homeBox = 0;
+    // Whether "保存" keeps what was typed after every refused check (the
+    // consignor screens), not only after a refused code.
+    bool keepAfterRefusal = false;
+    // Reads the typed code; the default takes the checked whole number
+    // NumVal reads. On a refusal it shows its message and gives nullopt.
+    virtual std::optional<std::int32_t> readCode(const QString& text);
     // The save check of a whole-number code; the default refuses 0 only.
     // On a refusal it shows its message and returns false.
     virtual bool acceptCode(std::int32_t code);
@@ -86,6 +98,13 @@ protected:
     virtual Columns recordColumns() const = 0;
     // Whether "削除" asks at all for this code (false: nothing happens).
     virtual bool deleteWanted(std::int32_t /*code*/) const { return true; }
+    // The key columns of "削除" beside Code (a screen that deletes by code
+    // and branch), checked before the question; nullopt after a refusal's
+    // message, and nothing is asked or deleted.
+    virtual std::optional<Columns> deleteKey() { return Columns{}; }
+    // A condition (SQL from the screen's own code) that "←" and "→" add to
+    // leave rows out; empty for none.
+    virtual QString stepCondition() const { return {}; }
     // The checks after the question: on a refusal it shows its message and
     // returns false, and the screen stays as it was.
     virtual bool deleteAllowed(std::int32_t /*code*/) { return true; }

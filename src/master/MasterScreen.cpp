@@ -16,7 +16,6 @@ namespace kavro {
 namespace {
 
 constexpr int kLabelLeft = 300;
-constexpr int kBoxLeft = 1380;
 constexpr int kTop = 300;
 constexpr int kRowStep = 480;
 constexpr int kBoxHeight = 360;
@@ -30,26 +29,53 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
 
+    std::vector<QFrame*> dividers;
     int widest = 0;
+    int lastTop = kTop - kRowStep;
+    std::vector<int> tops;
     for (int i = 0; i < static_cast<int>(layout.boxes.size()); ++i) {
         const MasterBox& b = layout.boxes[i];
-        const int top = kTop + i * kRowStep;
+        const bool second = b.besideBox >= 0 && b.besideBox < i;
+        int top = second ? tops[b.besideBox] : lastTop + kRowStep;
+        tops.push_back(top);
+        if (!second) {
+            if (b.ruleAbove) {
+                auto* rule = new QFrame(this);
+                rule->setFrameShape(QFrame::HLine);
+                rule->setFrameShadow(QFrame::Sunken);
+                rule->setGeometry(TwipsRect(kLabelLeft, top + 45, 1, 30));
+                dividers.push_back(rule);
+                top += 240;
+                tops.back() = top;
+            }
+            lastTop = top;
+        }
+        const int labelLeft = second ? layout.secondLabel : kLabelLeft;
+        const int boxLeft = second ? layout.secondBox : layout.boxLeft;
         auto* l = new QLabel(b.label, this);
-        l->setGeometry(TwipsRect(kLabelLeft, top + 30, kBoxLeft - kLabelLeft - 60, 300));
+        l->setGeometry(TwipsRect(labelLeft, top + 30, boxLeft - labelLeft - 60, 300));
         labels_.push_back(l);
         auto* box = new TextBox(this, b.tab >= 0 ? b.tab : i, b.maxBytes);
         box->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        box->setGeometry(TwipsRect(kBoxLeft, top, b.widthTwips, kBoxHeight));
+        box->setGeometry(TwipsRect(boxLeft, top, b.widthTwips, kBoxHeight));
         if (b.alignRight) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (b.mode == InputMode::ImeOff) SetImeOff(box);
         if (b.mode == InputMode::HalfKana) SetHalfKanaInput(box);
-        widest = std::max(widest, kBoxLeft + b.widthTwips);
+        int right = boxLeft + b.widthTwips;
+        if (!b.hint.isEmpty()) {
+            auto* h = new QLabel(b.hint, this);
+            h->adjustSize();
+            h->move(Px(right + 120), Px(top + 30));
+            right += 120 + h->width() * TwipsPerPixel;
+        }
+        widest = std::max(widest, right);
         ebox_.push_back(box);
     }
 
     // Lookup image, "←" and "→" right of the code box.
-    const int codeRight = kBoxLeft + layout.boxes.at(0).widthTwips;
+    const int codeRight = layout.boxLeft + layout.boxes.at(0).widthTwips;
     f6_ = new LookupImage(this, 0);
+    f6_->setVisible(layout.lookupImage);
     f6_->move(Px(codeRight + 90), Px(kTop) + 2);
     cmdLeft_ = new QPushButton(QStringLiteral("←"), this);
     cmdLeft_->setVisible(layout.stepButtons);
@@ -63,17 +89,19 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     cmdRight_->setVisible(layout.stepButtons);
 
     // "画面クリア", "削除", "保存" from left to right under the boxes.
-    const int buttonTop = kTop + static_cast<int>(layout.boxes.size()) * kRowStep + 180;
+    const int buttonTop = lastTop + kRowStep + 180;
     const char* captions[3] = {"画面クリア", "削除", "保存"};
     const int tabs[3] = {layout.tabClear, layout.tabDelete, layout.tabSave};
     for (int i = 0; i < 3; ++i) {
         btn_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
         btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
-        btn_[i]->setGeometry(TwipsRect(kBoxLeft + i * 1560, buttonTop, 1440, 450));
+        btn_[i]->setGeometry(TwipsRect(layout.boxLeft + i * 1560, buttonTop, 1440, 450));
         setTabIndex(btn_[i], tabs[i]);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
-    widest = std::max({widest, codeRight + (layout.stepButtons ? 1320 : 420), kBoxLeft + 3 * 1560});
+    widest = std::max({widest, codeRight + (layout.stepButtons ? 1320 : 420), layout.boxLeft + 3 * 1560});
+    // The dividing lines run across the whole form.
+    for (QFrame* rule : dividers) rule->setGeometry(Px(kLabelLeft), rule->y(), Px(widest - kLabelLeft), rule->height());
     setFixedSize(Px(widest + 360), Px(buttonTop + 450 + 360));
 
     keys_ = new EntryKeys(this);

@@ -34,6 +34,9 @@ struct MasterBox {
     InputMode mode;
     int widthTwips;
     int tab = -1;  // the box's tab position; -1: its place in the list
+    int besideBox = -1;    // on the line of that (earlier) box, in the layout's second column
+    QString hint = {};     // a caption right of the box ("普通=1  当座=2 ")
+    bool ruleAbove = false;  // a dividing line above the box's row
 };
 
 struct MasterLayout {
@@ -44,6 +47,9 @@ struct MasterLayout {
     int tabLeft = 11, tabRight = 12;
     bool stepButtons = true;                     // "←" and "→" beside the code box
     QString lookupOption = QStringLiteral("ALL"); // the second argument of the list's init
+    bool lookupImage = true;                     // the lookup image right of the code box
+    int boxLeft = 1380;                          // left of the boxes; their captions end before it
+    int secondLabel = 0, secondBox = 0;          // lefts of the caption and box of a besideBox box
 };
 
 class MasterScreen : public QWidget, public Screen {

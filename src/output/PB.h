@@ -143,6 +143,11 @@ void PBAdd(const QString& line);
 // the print dialog at the first document.
 void PBRun();
 void OutText(const QString& text);
+// The printer's end of document, which PBRun ends a direct run with, for
+// callers that end it once more after PBRun (the print-engine invoice).
+// A document that PBRun has ended is not opened again: the call makes no
+// page, in either mode.
+void PbEndDoc();
 
 // Several documents as one print job, such as a run of invoices. While a
 // PbJob lives, every PBRun on the printer adds its pages to one printer

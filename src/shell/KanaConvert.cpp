@@ -87,6 +87,29 @@ QString ToHalfWidthKana(const QString& s)
     return out;
 }
 
+QString ToBankKana(const QString& s, bool* ok)
+{
+    bool good = true;
+    QString out = ToHalfWidthKana(s);
+    for (QChar& qc : out) {
+        const char16_t c = qc.unicode();
+        if (const qsizetype small = kHalfSmall.indexOf(qc); small >= 0) {
+            qc = kHalfLarge.at(small);
+        } else if (c == 0xFF70) {
+            qc = u'-';
+        } else if (c >= u'a' && c <= u'z') {
+            qc = QChar(char16_t(c - 0x20));
+        } else {
+            const bool allowed = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u' ' || c == u'('
+                                 || c == u')' || c == u'.' || c == u'-' || c == u'/' || c == 0xFF66
+                                 || (c >= 0xFF71 && c <= 0xFF9F);
+            if (!allowed) good = false;
+        }
+    }
+    if (ok) *ok = good;
+    return out;
+}
+
 QString KanaSortKey(const QString& s)
 {
     const QString half = ToHalfWidthKana(s);

@@ -16,6 +16,14 @@ namespace kavro {
 // (kanji, half-width text) is kept.
 QString ToHalfWidthKana(const QString& s);
 
+// The bankers' single-byte character set of the direct-debit files: the
+// text after ToHalfWidthKana, small kana made large (ｯ → ﾂ), letters in
+// upper case and the long-vowel mark ｰ written as "-", the one form the
+// set has for it. What is then left outside digits, A-Z, half-width
+// katakana (ｦ, ｱ to ﾝ, ﾞ, ﾟ), the blank and ( ) . - / makes `ok` false;
+// those characters are kept in the result so a caller can show them.
+QString ToBankKana(const QString& s, bool* ok = nullptr);
+
 // The key by which readings and names are sorted where the database's byte
 // order would put them wrong: hiragana, full- and half-width katakana are
 // compared as one kana; first by the plain kana (small and voiced kana count

@@ -72,10 +72,29 @@ static const char* const kSchema[] = {
     "CREATE TABLE Shk (Code INTEGER NOT NULL PRIMARY KEY, Kana VARCHAR(10), Namae VARCHAR(20), Ryaku VARCHAR(10))",
 };
 
+const QStringList& SchemaAdditions()
+{
+    static const QStringList tables{
+        // One row per customer of a record: the consignor (bank code, 9900
+        // for the post office), the debit date, the record's customer
+        // number, the customer's place in the account and the yen it gave.
+        QStringLiteral("CREATE TABLE DebitShare (Bnk INTEGER NOT NULL, Hizuke DATE NOT NULL, RecDeal INTEGER NOT NULL, "
+                       "Seq SMALLINT NOT NULL, Deal INTEGER, Gaku CURRENCY, PRIMARY KEY (Bnk, Hizuke, RecDeal, Seq))"),
+        // SHA-256 of every request file written, in hex.
+        QStringLiteral("CREATE TABLE DebitFile (Fingerprint VARCHAR(64) NOT NULL PRIMARY KEY, Bnk INTEGER, Hizuke DATE, "
+                       "Kensu INTEGER, Gaku CURRENCY, Written VARCHAR(19))"),
+        // Without it the receipts total of one customer's month walks every
+        // receipt of the month (the month's index wins over the customer's).
+        QStringLiteral("CREATE INDEX Dny_DealMonth ON Dny (Deal, Nendo, Getudo)"),
+    };
+    return tables;
+}
+
 void CreateSchema(Database& db)
 {
     Transaction t(db);
     for (const char* sql : kSchema) db.exec(QString::fromUtf8(sql));
+    for (const QString& sql : SchemaAdditions()) db.exec(sql);
     t.commit();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Text.h"
 
 #include "platform/InstallSettings.h"
+#include "shell/Schema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -113,6 +114,7 @@ void UpgradeSchema(Database& db)
     step([&] { db.exec(QStringLiteral("ALTER TABLE Bnk ADD COLUMN Keiyaku VARCHAR(30)")); });
     step([&] { db.exec(QStringLiteral("ALTER TABLE Bnk ADD COLUMN Jimusyo VARCHAR(30)")); });
     step([&] { AlterColumnType(db, QStringLiteral("Deal"), QStringLiteral("Koza"), QStringLiteral("VARCHAR(10)")); });
+    for (const QString& sql : SchemaAdditions()) step([&] { db.exec(sql); });
 }
 
 void AlterColumnType(Database& db, const QString& table, const QString& column, const QString& type)

@@ -108,3 +108,33 @@ TEST(PbPdf, DocumentLandsAtItsTwips)
     EXPECT_NEAR((a->box.left() + b->box.right()) / 2, 11906 / 40.0, 2);
     EXPECT_NEAR(a->box.top(), 216, 4);
 }
+
+TEST(PbPdf, TheExtraEndOfDocumentMakesNoPage)
+{
+    ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    QPrinter& printer = PbPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PbSetPrinterChosen(true);
+    const bool savedMode = PreviewMode;
+    PreviewMode = false;
+    // Two documents in a row, each ended once more as the invoice ends it.
+    for (const char* name : {"one.pdf", "two.pdf"}) {
+        printer.setOutputFileName(dir.filePath(QString::fromLatin1(name)));
+        PBInit();
+        EXPECT_FALSE(PB().PbNoRule || PB().PbNoTotal);  // PBInit clears both
+        PB().PbNoRule = PB().PbNoTotal = true;  // as the invoice sets them: no detail table, nothing changes
+        PBAdd(QStringLiteral("<FREE>1440,1440,") + QString::fromLatin1(name));
+        PBRun();
+        PbEndDoc();
+        PbEndDoc();
+    }
+    PreviewMode = savedMode;
+    for (const char* name : {"one.pdf", "two.pdf"}) {
+        std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(doc) << name;
+        EXPECT_EQ(doc->numPages(), 1) << name;
+        EXPECT_TRUE(doc->page(0)->text(QRectF()).contains(QString::fromLatin1(name))) << name;
+    }
+}

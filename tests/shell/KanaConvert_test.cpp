@@ -49,3 +49,26 @@ TEST(KanaConvert, SortKeyFollowsDictionaryOrder)
     EXPECT_EQ(KanaSortKey(QStringLiteral("やまだ")).section(QChar(1), 0, 1),
               KanaSortKey(QStringLiteral("ﾔﾏﾀﾞ")).section(QChar(1), 0, 1));
 }
+
+TEST(KanaConvert, BankersCharacters)
+{
+    const struct { const char* typed; const char* bank; bool ok; } cases[] = {
+        {"ﾔﾏﾀﾞ ﾀﾛｳ", "ﾔﾏﾀﾞ ﾀﾛｳ", true},
+        {"やまだ　たろう", "ﾔﾏﾀﾞ ﾀﾛｳ", true},           // hiragana, ideographic space
+        {"ｷｯﾌﾟ ｼｮｳｼﾞ ﾃﾞｨｽｸ", "ｷﾂﾌﾟ ｼﾖｳｼﾞ ﾃﾞｲｽｸ", true},  // small kana made large
+        {"ラーメン", "ﾗ-ﾒﾝ", true},                      // the long-vowel mark as "-"
+        {"ｶ)ﾔﾏﾀﾞｶﾞｽ", "ｶ)ﾔﾏﾀﾞｶﾞｽ", true},
+        {"ａｂｃ ＸＹＺ 123 (.-/)", "ABC XYZ 123 (.-/)", true},
+        {"ｦﾝﾞﾟ", "ｦﾝﾞﾟ", true},
+        {"山田", "山田", false},                          // kanji stay, and refuse
+        {"ﾔﾏﾀﾞ･ﾀﾛｳ", "ﾔﾏﾀﾞ･ﾀﾛｳ", false},               // the middle dot is not in the set
+        {"A&B", "A&B", false},
+        {"ｶﾞｽ,ｼｮｳｶｲ", "ｶﾞｽ,ｼﾖｳｶｲ", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(kavro::ToBankKana(QString::fromUtf8(c.typed), &ok), QString::fromUtf8(c.bank)) << c.typed;
+        EXPECT_EQ(ok, c.ok) << c.typed;
+    }
+}

@@ -28,7 +28,7 @@ TEST(NewDatabase, MakesAPrivateKeyEveryTableAndTheSettingsRows)
     Database& db = MainDb();
     for (const char* t : {"Deal", "Rte", "Hin", "GasKeisan", "Dgd", "Dud", "Dny", "TtoD", "Bnk", "zSysFunc", "UserOP",
                           "Syukei", "FDLog", "NyukinKubun", "Zip7", "TempD", "TempZan", "Tnk", "Dbn", "Kko", "DyJkn",
-                          "Col", "Shk"})
+                          "Col", "Shk", "DebitShare", "DebitFile"})
         EXPECT_TRUE(db.hasTable(QString::fromLatin1(t))) << t;
     const StartupSettings st = ReadStartupSettings(db);
     EXPECT_FALSE(st.previewMode);

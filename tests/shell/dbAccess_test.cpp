@@ -113,6 +113,7 @@ TEST(UpgradeSchema, BringsAnOlderFileUpAndASecondRunChangesNothing)
     // The tables as an older file had them.
     db.execScript(QStringLiteral(
         "DROP TABLE TempZan; DROP TABLE GasKeisan; DROP TABLE Rte; DROP TABLE Bnk; DROP TABLE Deal;"
+        "DROP TABLE DebitShare; DROP TABLE DebitFile; DROP INDEX Dny_DealMonth;"
         "CREATE TABLE GasKeisan (Ptn SMALLINT NOT NULL, St SMALLINT NOT NULL, Ed SMALLINT NOT NULL,"
         "  Kihon DOUBLE, Tanka DOUBLE, PRIMARY KEY (Ptn, St, Ed));"
         "CREATE INDEX GasKeisan_Ptn ON GasKeisan (Ptn);"
@@ -125,6 +126,9 @@ TEST(UpgradeSchema, BringsAnOlderFileUpAndASecondRunChangesNothing)
     for (int run = 0; run < 2; ++run) {
         UpgradeSchema(db);
         EXPECT_TRUE(db.hasTable(QStringLiteral("TempZan"))) << run;
+        // The direct debit's own tables, with their keys.
+        EXPECT_EQ(declaredType(db, QStringLiteral("DebitShare"), QStringLiteral("Gaku")), QStringLiteral("CURRENCY"));
+        EXPECT_EQ(declaredType(db, QStringLiteral("DebitFile"), QStringLiteral("Fingerprint")), QStringLiteral("VARCHAR(64)"));
         EXPECT_EQ(declaredType(db, QStringLiteral("GasKeisan"), QStringLiteral("Kihon")), QStringLiteral("CURRENCY"));
         EXPECT_EQ(declaredType(db, QStringLiteral("GasKeisan"), QStringLiteral("Tanka")), QStringLiteral("CURRENCY"));
         EXPECT_EQ(declaredType(db, QStringLiteral("Rte"), QStringLiteral("Kensin")), QStringLiteral("SMALLINT"));
@@ -143,6 +147,9 @@ TEST(UpgradeSchema, BringsAnOlderFileUpAndASecondRunChangesNothing)
         // The key and the index survive the rebuild.
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='GasKeisan_Ptn'")).toInt64(), 1);
         EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO GasKeisan (Ptn, St, Ed) VALUES (1, 0, 5)")), DbError);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='Dny_DealMonth'")).toInt64(), 1);
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO DebitFile (Fingerprint) VALUES ('ab')"));
+        EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO DebitFile (Fingerprint) VALUES ('ab')")), DbError);
     }
 }
 

@@ -24,11 +24,7 @@ void WriteCustomerList(TemplateBook& b)
     worksheet_merge_range(b.sheet(), 1, 5, 1, 6, "", b.format(date));
     b.formula(1, 5, "=TODAY()", date);
 
-    CellStyle head;
-    head.bold = true;
-    head.align = LXW_ALIGN_CENTER;
-    head.edges = AllEdges;
-    head.fill = 0xD9D9D9;
+    const CellStyle head = CellStyle::Heading();
     b.rowHeight(2, 18);
     const char16_t* heads[] = {u"コード", u"フリガナ", u"取引先名", u"郵便番号", u"住所", u"電話番号", u"ＦＡＸ番号"};
     for (int c = 0; c < 7; ++c) b.text(2, c, QString::fromUtf16(heads[c]), head);

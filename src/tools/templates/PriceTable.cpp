@@ -38,12 +38,8 @@ void WritePriceTable(TemplateBook& b)
     b.rowHeight(2, 16);
     b.text(2, 11, QStringLiteral("単位：円"), unit);
 
-    CellStyle head;
-    head.bold = true;
+    CellStyle head = CellStyle::Heading();
     head.size = 10;
-    head.align = LXW_ALIGN_CENTER;
-    head.edges = AllEdges;
-    head.fill = 0xD9D9D9;
     b.rowHeight(headRow, 20);
     b.text(headRow, 1, QStringLiteral("容量"), head);
     for (int c = 0; c < 10; ++c) {

@@ -82,6 +82,24 @@ void TemplateBook::formula(int row, int col, const char* f, const CellStyle& st)
     worksheet_write_formula(sheet_, lxw_row_t(row), lxw_col_t(col), f, format(st));
 }
 
+void TemplateBook::blocks(int row, const std::vector<Block>& bs, const std::function<CellStyle(size_t)>& style)
+{
+    for (size_t i = 0; i < bs.size(); ++i) {
+        const Block& k = bs[i];
+        const CellStyle st = style(i);
+        merged(row, k.col1, row, k.col2, k.caption, st);
+        for (int c = k.col1; c <= k.col2; ++c) {
+            CellStyle cell = st;
+            const unsigned inner = (c > k.col1 ? unsigned(Left) : 0u) | (c < k.col2 ? unsigned(Right) : 0u);
+            cell.edges &= ~inner;
+            cell.hairEdges &= ~inner;
+            cell.doubleEdges &= ~inner;
+            if (c == k.col1 && !k.caption.isEmpty()) text(row, c, k.caption, cell);
+            else blank(row, c, cell);
+        }
+    }
+}
+
 void TemplateBook::columnWidth(int col, double width)
 {
     worksheet_set_column(sheet_, lxw_col_t(col), lxw_col_t(col), width, nullptr);
@@ -108,15 +126,67 @@ void TemplateBook::close()
     if (err != LXW_NO_ERROR) throw std::runtime_error(utf8(path_) + ": " + lxw_strerror(err));
 }
 
+void DetailTable(TemplateBook& b, const DetailRows& rows, const std::vector<DetailColumn>& columns,
+                 const std::vector<const char16_t*>& closingCaptions,
+                 const std::function<void(CellStyle&, size_t)>& closingStyle)
+{
+    const auto blocksOf = [&](const std::function<const char16_t*(size_t)>& caption) {
+        std::vector<TemplateBook::Block> bs;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const char16_t* c = caption(i);
+            bs.push_back({Col(columns[i].from), Col(columns[i].to), c ? QString::fromUtf16(c) : QString()});
+        }
+        return bs;
+    };
+    b.rowHeight(rows.heading, 18);
+    const CellStyle head = CellStyle::Heading();
+    b.blocks(rows.heading, blocksOf([&](size_t i) { return columns[i].caption; }), [&](size_t) { return head; });
+    for (int r = rows.first; r <= rows.closing; ++r) {
+        b.rowHeight(r, rows.height);
+        const bool closing = r == rows.closing;
+        const bool lastDetail = r == rows.closing - 1;
+        const auto caption = [&](size_t i) -> const char16_t* {
+            return closing && i < closingCaptions.size() ? closingCaptions[i] : nullptr;
+        };
+        b.blocks(r, blocksOf(caption), [&](size_t i) {
+            CellStyle d;
+            d.edges = Left | Right | (lastDetail ? unsigned(Bottom) : 0u);
+            d.hairEdges = lastDetail ? 0u : unsigned(Bottom);
+            switch (columns[i].kind) {
+            case DetailColumn::Code: d.align = LXW_ALIGN_RIGHT; d.numFormat = "0"; break;
+            case DetailColumn::Centred: d.align = LXW_ALIGN_CENTER; d.numFormat = "0"; break;
+            case DetailColumn::Amount: d.align = LXW_ALIGN_RIGHT; d.numFormat = "#,##0"; break;
+            case DetailColumn::Text: d.numFormat = "@"; d.shrink = true; break;
+            }
+            if (closing) {
+                d.edges = AllEdges;
+                d.hairEdges = 0;
+                closingStyle(d, i);
+            }
+            return d;
+        });
+    }
+}
+
 const std::vector<TemplateDef>& AllTemplates()
 {
     static const std::vector<TemplateDef> all{
         {QStringLiteral("取引先一覧"), WriteCustomerList},
         {QStringLiteral("価格表"), WritePriceTable},
+        {QStringLiteral("口座振替合計表"), WriteDebitTotals},
+        {QStringLiteral("口座振替明細表"), WriteBankStatement},
+        {QStringLiteral("郵便局口座振替明細表"), WritePostStatement},
         {QStringLiteral("請求書"), WriteInvoice},
         {QStringLiteral("請求一覧表"), WriteBillingList},
     };
     return all;
+}
+
+int Col(const char* letters)
+{
+    int n = 0;
+    for (const char* p = letters; *p; ++p) n = n * 26 + (*p - 'A' + 1);
+    return n - 1;
 }
 
 }  // namespace kavro::templates

@@ -26,6 +26,17 @@ struct CellStyle {
     std::string numFormat;          // "@" keeps typed text as text
     bool shrink = false;
 
+    // The captions over a list's columns: bold, centred, boxed, grey.
+    static CellStyle Heading()
+    {
+        CellStyle h;
+        h.bold = true;
+        h.align = LXW_ALIGN_CENTER;
+        h.edges = AllEdges;
+        h.fill = 0xD9D9D9;
+        return h;
+    }
+
     // The title of a list: 16 pt Mincho, bold, centred, a double line under it.
     static CellStyle Title()
     {
@@ -53,6 +64,14 @@ public:
     void blank(int row, int col, const CellStyle& st);
     void merged(int row1, int col1, int row2, int col2, const QString& s, const CellStyle& st);
     void formula(int row, int col, const char* f, const CellStyle& st);
+    // A row of merged blocks [col1, col2] with their captions (empty for a
+    // blank). Each cell keeps only the lines of its block's outer edges, so
+    // that a block unmerged later still shows lines between the blocks only.
+    struct Block {
+        int col1, col2;
+        QString caption;
+    };
+    void blocks(int row, const std::vector<Block>& bs, const std::function<CellStyle(size_t)>& style);
     void columnWidth(int col, double width);
     void rowHeight(int row, double points);
 
@@ -77,9 +96,34 @@ struct TemplateDef {
 };
 const std::vector<TemplateDef>& AllTemplates();
 
+// A list of merged blocks per row: a heading row, the detail rows with hair
+// lines between them, and a closing row (totals) in full lines.
+struct DetailColumn {
+    enum Kind { Code, Centred, Text, Amount };
+    const char* from;  // column letters
+    const char* to;
+    const char16_t* caption;
+    Kind kind;
+};
+struct DetailRows {
+    int heading, first, closing;  // rows counted from 0; the details run first..closing-1
+    double height = 14;
+};
+// closingStyle adjusts the closing row's cells of a column; closingCaptions
+// are its fixed texts (empty for none).
+void DetailTable(TemplateBook& b, const DetailRows& rows, const std::vector<DetailColumn>& columns,
+                 const std::vector<const char16_t*>& closingCaptions,
+                 const std::function<void(CellStyle&, size_t)>& closingStyle);
+
 void WriteCustomerList(TemplateBook& b);
 void WritePriceTable(TemplateBook& b);
 void WriteInvoice(TemplateBook& b);
 void WriteBillingList(TemplateBook& b);
+void WriteDebitTotals(TemplateBook& b);
+void WriteBankStatement(TemplateBook& b);
+void WritePostStatement(TemplateBook& b);
+
+// The column number (from 0) of column letters: "A" 0, "AG" 32.
+int Col(const char* letters);
 
 }  // namespace kavro::templates

@@ -1,0 +1,50 @@
+#pragma once
+// The debit accounts of a billing month: the customers of one bank (or of
+// the post office) whose balance due is above 0, grouped by their account
+// (bank, branch, kind, number). The transfer files and both transfer
+// statements list the same accounts in the same order.
+#include "billing/DebitRecords.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace kavro {
+
+struct DebitMember {
+    std::int32_t deal = 0;
+    Currency balance;  // ZenkaiGaku + Gaku - NGaku, above 0
+};
+
+struct DebitAccount {
+    // From the account's first customer (by area, delivery order, code).
+    std::int32_t deal = 0;
+    std::int64_t rte = 0, haisou = 0;
+    Currency discGaku;
+    QString kana;
+    std::int64_t bnk = 0, stn = 0, kind = 0;
+    QString koza;
+    Currency tGaku;  // the sum of the members' balances
+    std::vector<DebitMember> members;  // in the same order, the first one first
+};
+
+// Ordered by the first customer's area, delivery order and code.
+std::vector<DebitAccount> SelectDebitAccounts(Database& db, std::int64_t bank, std::int32_t year, std::int32_t month);
+
+// What the file debits: the first customer's fixed monthly debit when it
+// is above 0 and not above tGaku, otherwise tGaku; rounded once to whole
+// yen by the rule of the displayed amounts. 0 leaves the account out.
+std::int64_t DebitYen(const DebitAccount& a);
+
+// Each member's part of the amount debited, in whole yen: the members in
+// order, each up to its own balance (rounded as the amount is), the last
+// one taking what remains, so the parts always add up to the amount.
+// Members whose part is 0 are left out.
+std::vector<DebitMember> DebitShares(const DebitAccount& a, std::int64_t yen);
+
+// The data-record values of the account with the amount.
+DebitLine LineOf(const DebitAccount& a, std::int64_t yen);
+
+}  // namespace kavro

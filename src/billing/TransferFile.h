@@ -1,0 +1,70 @@
+#pragma once
+// Where a transfer file lies and how it is written and read: the consignor's
+// file-name setting names a file on the floppy disk ("A:\") or a file below
+// a folder of a drive ("C:\FD\DATA.TXT"); drive letters map onto folders of
+// this machine through the installation settings. Unlike the backup, the
+// transfer files never make the folder a drive stands for: a missing one is
+// a missing medium.
+//
+// Failures are thrown as DiskError with the numbers the screens report:
+// 61 disk full, 71 no medium, 53 no such file, 76 no such folder, 70 not
+// writable, 57 any other input/output error.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace kavro {
+
+class InstallSettings;
+
+class DiskError : public std::runtime_error {
+public:
+    DiskError(int number, const QString& description);
+    int number() const { return number_; }
+    QString description() const { return description_; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// The message of a failed transfer-file operation: "フロッピーがいっぱいです。"
+// (61), "フロッピーが入っていません。" (71), otherwise "エラー" with the number,
+// a line break and the description.
+QString DiskErrorText(const DiskError& e);
+
+// A file-name setting taken apart.
+struct DiskPlace {
+    QString folder;  // as typed: "A:\", "C:\FD\"
+    QString file;    // the rest: "DATA.TXT", "B\F.TXT"
+    QString typed() const { return folder + file; }
+};
+
+// The place a setting names: when its third character is "\" and a further
+// "\" follows, the folder runs up to and including that "\" and the file is
+// the rest; a drive and "\" without a further one is a file in the drive's
+// root; anything else is a file on "A:\". nullopt when no file name is left
+// (an empty setting, one that ends with "\").
+std::optional<DiskPlace> PlaceOfTransferFile(const QString& setting);
+
+// The local path of the place. Throws DiskError 71 when the folder its
+// drive stands for is missing.
+QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place);
+
+// Writes the whole file or nothing: the bytes go to a temporary file in the
+// target's folder, readable by its owner only, which is flushed to the disk
+// and then renamed over the old file. The place's folder is made when
+// missing (one level; its failure shows when the file is opened). On any
+// failure the old file stays as it was and DiskError is thrown.
+void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes);
+
+// A test seam for a full disk where no small file system can be mounted:
+// the data written to a transfer file fail with "no space" past `bytes`
+// bytes. A negative value (the default) lifts the limit.
+void SetTransferSpaceForTest(long long bytes);
+
+// The whole file. Throws DiskError.
+QByteArray ReadTransferFile(const InstallSettings& settings, const DiskPlace& place);
+
+}  // namespace kavro

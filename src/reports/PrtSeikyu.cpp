@@ -167,6 +167,9 @@ bool PrtSeikyu(Database& db, std::int32_t code, std::int32_t year, std::int32_t 
         PB().PbNoTotal = true;
         for (const QString& line : page) PBAdd(line);
         PBRun();
+        // The page ends its document once more, in both modes; that makes
+        // no empty page, nor does it end the job of the run.
+        PbEndDoc();
     }
     return true;
 }

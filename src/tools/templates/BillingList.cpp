@@ -31,11 +31,7 @@ void WriteBillingList(TemplateBook& b)
     b.text(1, 9, QStringLiteral("作成日"), dateCap);
     b.formula(1, 10, "=TODAY()", date);
 
-    CellStyle head;
-    head.bold = true;
-    head.align = LXW_ALIGN_CENTER;
-    head.edges = AllEdges;
-    head.fill = 0xD9D9D9;
+    const CellStyle head = CellStyle::Heading();
     b.rowHeight(headRow, 18);
     const char16_t* heads[] = {u"ｺｰﾄﾞ", u"得意先", u"前回検針", u"今回検針", u"使用量", u"使用料", u"物販", u"当月売上", u"前月残", u"請求額"};
     for (int c = 1; c <= 10; ++c) b.text(headRow, c, QString::fromUtf16(heads[c - 1]), head);

@@ -82,12 +82,8 @@ void writeCopy(TemplateBook& b, int off, const QString& title)
     }
 
     // The lines.
-    CellStyle lineHead;
+    CellStyle lineHead = CellStyle::Heading();
     lineHead.size = 9;
-    lineHead.bold = true;
-    lineHead.align = LXW_ALIGN_CENTER;
-    lineHead.edges = AllEdges;
-    lineHead.fill = 0xEEEEEE;
     merged(21, kDate, 21, QStringLiteral("月日"), lineHead);
     merged(21, kText, 21, QStringLiteral("品　　名"), lineHead);
     merged(21, kQty, 21, QStringLiteral("数量"), lineHead);

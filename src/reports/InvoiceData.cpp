@@ -83,6 +83,27 @@ InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal)
     return c;
 }
 
+TtoDRow TtoDRowOf(const Statement& st)
+{
+    TtoDRow r;
+    r.exists = true;
+    r.ZenkaiGaku = money(st, "ZenkaiGaku");
+    r.GGaku = money(st, "GGaku");
+    r.UGaku = money(st, "UGaku");
+    r.Gaku = money(st, "Gaku");
+    r.NGaku = money(st, "NGaku");
+    return r;
+}
+
+void AddTo(TtoDRow& sum, const TtoDRow& row)
+{
+    sum.ZenkaiGaku += row.ZenkaiGaku;
+    sum.GGaku += row.GGaku;
+    sum.UGaku += row.UGaku;
+    sum.Gaku += row.Gaku;
+    sum.NGaku += row.NGaku;
+}
+
 QString MonthDayText(const QString& dateText)
 {
     const QStringList p = dateText.split(u'/');

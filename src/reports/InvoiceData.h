@@ -2,6 +2,7 @@
 // What an invoice reads of one customer's billing month besides the totals
 // row: the month's meter reading as stored and the month's sales slip lines.
 // Plain reads, every value bound; Null numbers read as 0, Null texts as "".
+#include "billing/Tto.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 
@@ -46,6 +47,12 @@ struct InvoiceCustomer {
     QString Namae, Addr1, Addr2;
 };
 InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal);
+
+// The totals row of a list's query (columns ZenkaiGaku, GGaku, UGaku,
+// Gaku and NGaku by name, Null as 0), and a list's sums of such rows, so
+// that lines and sums take the balance due from the one rule.
+TtoDRow TtoDRowOf(const Statement& st);
+void AddTo(TtoDRow& sum, const TtoDRow& row);
 
 // "mm/dd" of a "year/month/day" date text; "" when it names no date.
 QString MonthDayText(const QString& dateText);

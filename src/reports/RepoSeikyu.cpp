@@ -1,6 +1,7 @@
 #include "reports/RepoSeikyu.h"
 
 #include "entry/GasMeter.h"
+#include "reports/InvoiceData.h"
 #include "output/Recordset.h"
 #include "shell/Dates.h"
 #include "shell/Lookups.h"
@@ -64,41 +65,35 @@ std::vector<QStringList> RepoSeikyu::ShowList(const RepoSeikyuBoxes& boxes)
     const std::int32_t month = static_cast<std::int32_t>(NumVal(boxes.month));
 
     std::vector<QStringList> lines;
-    Currency sumUsage, sumGas, sumSales, sumMonth, sumZenkai, sumNyukin;
+    TtoDRow sum;
+    Currency sumUsage;
     while (st.step()) {
         const std::int32_t code = static_cast<std::int32_t>(st.value(QStringLiteral("Deal")).toInt64());
-        const Currency zenkai = money(st.value(QStringLiteral("ZenkaiGaku"))), gas = money(st.value(QStringLiteral("GGaku"))),
-                       sales = money(st.value(QStringLiteral("UGaku"))), gaku = money(st.value(QStringLiteral("Gaku"))),
-                       nyukin = money(st.value(QStringLiteral("NGaku")));
+        const TtoDRow t = TtoDRowOf(st);
         const MeterOfMonth m = GetMeter(db_, year, month, code);
         QStringList l;
         l << QString::number(NullToZero(st.value(QStringLiteral("Rte"))).toInt64())
           << QString::number(NullToZero(st.value(QStringLiteral("Haisou"))).toInt64()) << QString::number(code)
-          << NullToStr(st.value(QStringLiteral("Namae"))) << FormatNumber(zenkai, QStringLiteral("#,##0"))
+          << NullToStr(st.value(QStringLiteral("Namae"))) << FormatNumber(t.ZenkaiGaku, QStringLiteral("#,##0"))
           << FormatNumber(m.zenkai, QStringLiteral("#,##0.0")) << FormatNumber(m.konkai, QStringLiteral("#,##0.0"))
-          << FormatNumber(m.suu, QStringLiteral("#,##0.0")) << FormatNumber(gas, QStringLiteral("#,###"))
-          << FormatNumber(sales, QStringLiteral("#,###")) << FormatNumber(gaku, QStringLiteral("#,###"))
-          << FormatNumber(nyukin, QStringLiteral("###,###"))
-          << FormatNumber(zenkai + gaku - nyukin, QStringLiteral("###,###"));
+          << FormatNumber(m.suu, QStringLiteral("#,##0.0")) << FormatNumber(t.GGaku, QStringLiteral("#,###"))
+          << FormatNumber(t.UGaku, QStringLiteral("#,###")) << FormatNumber(t.Gaku, QStringLiteral("#,###"))
+          << FormatNumber(t.NGaku, QStringLiteral("###,###")) << FormatNumber(t.balanceDue(), QStringLiteral("###,###"));
         lines.push_back(std::move(l));
-        sumZenkai += zenkai;
+        AddTo(sum, t);
         sumUsage += m.suu;
-        sumGas += gas;
-        sumSales += sales;
-        sumMonth += gaku;
-        sumNyukin += nyukin;
     }
     if (lines.empty()) return lines;
     QStringList total;
     for (int c = 0; c < ColCount; ++c) total << QString();
     total[ColHaisou] = QStringLiteral("合計");
-    total[ColZenkai] = FormatNumber(sumZenkai, QStringLiteral("#,##0"));
+    total[ColZenkai] = FormatNumber(sum.ZenkaiGaku, QStringLiteral("#,##0"));
     total[ColUsage] = FormatNumber(sumUsage, QStringLiteral("#,##0.0"));
-    total[ColGas] = FormatNumber(sumGas, QStringLiteral("#,##0"));
-    total[ColSales] = FormatNumber(sumSales, QStringLiteral("#,##0"));
-    total[ColMonth] = FormatNumber(sumMonth, QStringLiteral("#,##0"));
-    total[ColNyukin] = FormatNumber(sumNyukin, QStringLiteral("#,##0"));
-    total[ColBill] = FormatNumber(sumZenkai + sumMonth - sumNyukin, QStringLiteral("###,##0"));
+    total[ColGas] = FormatNumber(sum.GGaku, QStringLiteral("#,##0"));
+    total[ColSales] = FormatNumber(sum.UGaku, QStringLiteral("#,##0"));
+    total[ColMonth] = FormatNumber(sum.Gaku, QStringLiteral("#,##0"));
+    total[ColNyukin] = FormatNumber(sum.NGaku, QStringLiteral("#,##0"));
+    total[ColBill] = FormatNumber(sum.balanceDue(), QStringLiteral("###,##0"));
     lines.push_back(std::move(total));
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "reports/SeikyuGrid.h"
 
 #include "entry/GasMeter.h"
+#include "reports/InvoiceData.h"
 #include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
@@ -60,11 +61,11 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
     Statement st = db_.prepare(sql);
     for (size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
 
-    Currency sumUsage, sumGas, sumSales, sumMonth, sumZenkai, sumNyukin;
+    TtoDRow sum;
+    Currency sumUsage;
     while (st.step()) {
         const std::int32_t code = static_cast<std::int32_t>(st.value(0).toInt64());
-        auto money = [&st](int i) { return NullToZero(st.value(i)).toCurrency(); };
-        const Currency zenkai = money(1), gas = money(2), sales = money(3), gaku = money(4), nyukin = money(5);
+        const TtoDRow t = TtoDRowOf(st);
         QString name;
         std::int16_t noSeikyu = 0;
         GetNamaeNoSeikyu(db_, QStringLiteral("Deal"), code, name, noSeikyu);
@@ -74,39 +75,34 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
         for (int c = 0; c < ColCount; ++c) line << QString();
         line[ColCode] = QString::number(code);
         line[ColName] = name;
-        line[ColZenkai] = yen(zenkai);
-        line[ColNyukin] = yen(nyukin);
+        line[ColZenkai] = yen(t.ZenkaiGaku);
+        line[ColNyukin] = yen(t.NGaku);
         line[ColPrevMeter] = meter(meterValues.zenkai);
         line[ColMeter] = meter(meterValues.konkai);
         line[ColUsage] = meter(meterValues.suu);
-        line[ColGas] = yen(gas);
-        line[ColSales] = yen(sales);
-        line[ColMonth] = yen(gaku);
-        line[ColBill] = yen(zenkai + gaku - nyukin);
+        line[ColGas] = yen(t.GGaku);
+        line[ColSales] = yen(t.UGaku);
+        line[ColMonth] = yen(t.Gaku);
+        line[ColBill] = yen(t.balanceDue());
         // No mark for a customer who wants no invoice, nor for an amount
         // that shows as 0; a credit is marked.
         if (noSeikyu != 1 && NumVal(line[ColBill]) != 0) line[ColMark] = Mark();
         lines_.push_back(std::move(line));
-
-        sumZenkai += zenkai;
-        sumNyukin += nyukin;
+        AddTo(sum, t);
         sumUsage += meterValues.suu;
-        sumGas += gas;
-        sumSales += sales;
-        sumMonth += gaku;
     }
     if (lines_.empty()) return;
 
     QStringList total;
     for (int c = 0; c < ColCount; ++c) total << QString();
     total[ColName] = QStringLiteral("合計");
-    total[ColZenkai] = yen(sumZenkai);
-    total[ColNyukin] = yen(sumNyukin);
+    total[ColZenkai] = yen(sum.ZenkaiGaku);
+    total[ColNyukin] = yen(sum.NGaku);
     total[ColUsage] = yen(sumUsage);  // whole, while the lines show one decimal
-    total[ColGas] = yen(sumGas);
-    total[ColSales] = yen(sumSales);
-    total[ColMonth] = yen(sumMonth);
-    total[ColBill] = yen(sumMonth + sumZenkai - sumNyukin);
+    total[ColGas] = yen(sum.GGaku);
+    total[ColSales] = yen(sum.UGaku);
+    total[ColMonth] = yen(sum.Gaku);
+    total[ColBill] = yen(sum.balanceDue());
     lines_.push_back(std::move(total));
 }
 

@@ -1,7 +1,9 @@
 #include "billing/DebitDisk.h"
 
 #include "billing/DebitAccounts.h"
+#include "billing/SeikyuRules.h"
 #include "billing/TransferFile.h"
+#include "billing/TransferPath.h"
 #include "billing/Tto.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -53,13 +55,18 @@ struct Placed {
     QString refusal;
 };
 
-// The single point where a file-name setting enters the transfer files,
-// for writing and for reading alike; the shared check of typed paths
-// (".." parts, NUL, places onto the database, Kavro.conf or Prt/) belongs
-// here and gives the refusal.
-Placed placeOf(const QString& setting)
+// The single point where a file-name setting enters the transfer files, for
+// writing and for reading alike: the check of typed paths (".." parts, NUL,
+// places onto the database, Kavro.conf or Prt/), judged on the drive table
+// the files are written through.
+Placed placeOf(const Database& db, const InstallSettings& settings, const QString& setting)
 {
-    return {PlaceOfTransferFile(setting), QString()};
+    InstallPlaces places = InstallPlacesOf(db);
+    places.settings = settings;
+    const TransferPlace t = TransferFilePlace(places, setting);
+    if (!t.ok()) return {std::nullopt, t.refusal};
+    if (t.fileName.isEmpty()) return {};
+    return {DiskPlace{t.folder, t.fileName}, QString()};
 }
 
 }  // namespace
@@ -104,14 +111,14 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     // The header carries the debit date: an empty or broken one is no date to send.
     const QDate debitDate = TextToDate(boxes.sakuseibi);
     if (IsNoDate(debitDate)) {
-        Alert(QStringLiteral("作成日を正しく入れて下さい。"));
+        Alert(SeikyuRules::BadDateMessage());
         return;
     }
     show(QStringLiteral("ディスク作成中！"));
 
     const std::optional<std::int64_t> code = bank ? CheckedInteger(boxes.bankCode) : std::optional<std::int64_t>(PostOfficeCode);
     consignor = !code ? ConsignorRecord{} : bank ? GetBnk(db_, static_cast<std::int16_t>(*code)) : GetYubin(db_);
-    const Placed placed = placeOf(consignor.fName);
+    const Placed placed = placeOf(db_, settings_, consignor.fName);
     if (!placed.refusal.isEmpty()) {
         Alert(placed.refusal);
         return;
@@ -150,7 +157,8 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     }
 
     // Every record is made and checked before anything is written.
-    const auto accounts = SelectDebitAccounts(db_, *code, ToLng(boxes.year), ToLng(boxes.month));
+    const auto accounts =
+        SelectDebitAccounts(db_, *code, SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
     struct Made {
         const DebitAccount* account;
         std::int64_t yen;
@@ -247,7 +255,7 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
 
     QByteArray bytes;
     try {
-        const Placed placed = placeOf(path);
+        const Placed placed = placeOf(db_, settings_, path);
         if (!placed.refusal.isEmpty()) {
             refuse(placed.refusal);
             return;
@@ -373,7 +381,7 @@ DebitDisk::SaihiProposal DebitDisk::YubinDiskButton(const SeikyuBoxes& boxes)
     }
     const QDate sakuseibi = TextToDate(boxes.sakuseibi);
     if (IsNoDate(sakuseibi)) {
-        Alert(QStringLiteral("作成日を正しく入れて下さい。"));
+        Alert(SeikyuRules::BadDateMessage());
         return {};
     }
     int year = sakuseibi.year(), month = sakuseibi.month() + 1;
@@ -409,7 +417,7 @@ void DebitDisk::ReadYubinButton()
 void DebitDisk::readButton(DebitKind kind, std::int64_t bank)
 {
     // The result file lies where the consignor's request file was written.
-    const Placed placed = placeOf(consignor.fName);
+    const Placed placed = placeOf(db_, settings_, consignor.fName);
     if (!placed.refusal.isEmpty()) {
         Alert(placed.refusal);
         return;

@@ -46,7 +46,6 @@ public:
     DebitSheets sheets;
 
     // Screen-level values, kept while the screen is loaded.
-    QDate screenDate;           // the day init last ran
     ConsignorRecord consignor;  // as last read (and given its file forms by a writer)
     QString saiMonth, saiDay;   // the re-transfer month and day, two characters each
 

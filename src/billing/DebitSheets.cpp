@@ -1,6 +1,7 @@
 #include "billing/DebitSheets.h"
 
 #include "billing/DebitAccounts.h"
+#include "billing/SeikyuRules.h"
 #include "output/OutputError.h"
 #include "output/Recordset.h"
 #include "platform/Text.h"
@@ -27,11 +28,6 @@ QString numberText(const QString& text, const char* picture)
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok ? FormatNumber(v, QString::fromLatin1(picture)) : t;
-}
-
-std::int32_t boxNumber(const QString& s)
-{
-    return static_cast<std::int32_t>(ToLng(s));
 }
 
 }  // namespace
@@ -96,7 +92,8 @@ void DebitSheets::PrintBankMeisai(const SeikyuBoxes& boxes)
 bool DebitSheets::PrintBankMeisaiList(const SeikyuBoxes& boxes)
 {
     boxes_ = boxes;
-    const auto accounts = SelectDebitAccounts(db_, ToInt(boxes.bankCode), boxNumber(boxes.year), boxNumber(boxes.month));
+    const auto accounts = SelectDebitAccounts(db_, ToInt(boxes.bankCode), SeikyuRules::BoxNumber(boxes.year),
+                                              SeikyuRules::BoxNumber(boxes.month));
     if (accounts.empty()) return false;
     MemoryRecordset rs({QStringLiteral("Deal"), QStringLiteral("Kana"), QStringLiteral("Bnk"), QStringLiteral("Stn"),
                         QStringLiteral("Kind"), QStringLiteral("Koza"), QStringLiteral("tGaku")});
@@ -125,7 +122,8 @@ void DebitSheets::PrintOutHead(std::int16_t page)
     XlsSetCell(QStringLiteral("A1"), name.isEmpty() ? QStringLiteral("銀行コード : ") + FormatNumber(double(code), QStringLiteral("0000"))
                                                     : name);
     // The era of the billing month, not always 平成.
-    XlsSetCell(QStringLiteral("AC2"), EraMonthText(boxNumber(boxes_.year), boxNumber(boxes_.month)) + QStringLiteral("分"));
+    XlsSetCell(QStringLiteral("AC2"),
+               EraMonthText(SeikyuRules::BoxNumber(boxes_.year), SeikyuRules::BoxNumber(boxes_.month)) + QStringLiteral("分"));
     XlsSetCell(QStringLiteral("AM2"), QString::number(page) + QStringLiteral("ﾍﾟｰｼﾞ"));
 }
 
@@ -174,7 +172,9 @@ void DebitSheets::PrintYubinMeisai(const SeikyuBoxes& boxes, const QDate& screen
     screenDate_ = screenDate;
     // The lines are the data records of the post-office file, with its amounts.
     std::vector<std::pair<DebitAccount, std::int64_t>> lines;
-    for (DebitAccount& a : SelectDebitAccounts(db_, PostOfficeCode, boxNumber(boxes.year), boxNumber(boxes.month)))
+    auto accounts =
+        SelectDebitAccounts(db_, PostOfficeCode, SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
+    for (DebitAccount& a : accounts)
         if (const std::int64_t yen = DebitYen(a); yen > 0) lines.emplace_back(std::move(a), yen);
     if (lines.empty()) {
         Alert(QStringLiteral("該当データが有りません。"));

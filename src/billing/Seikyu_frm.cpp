@@ -1,16 +1,14 @@
 #include "billing/Seikyu_frm.h"
 
-#include "billing/MstBnkRules.h"
 #include "master/Help_frm.h"
 #include "master/LookupImage.h"
+#include "output/ReportPrinter.h"
 #include "platform/Twips.h"
 #include "shell/Dates.h"
-#include "shell/Dialogs.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
-#include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
 #include <QEvent>
@@ -60,7 +58,7 @@ const CommandSpec kCommands[7] = {
 
 }  // namespace
 
-Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(db)
+Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(db), debit_(db)
 {
     setObjectName(QStringLiteral("Seikyu_frm"));
     setWindowTitle(QStringLiteral("請求処理"));
@@ -103,22 +101,28 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
         command_[i]->setObjectName(QStringLiteral("Command_%1").arg(i));
         command_[i]->setGeometry(TwipsRect(c.left, c.top, 2280, i == 0 ? 480 : 450));
         setTabIndex(command_[i], c.tab);
-        if (i > 0) command_[i]->setEnabled(DiskButtonsBuilt());
         connect(command_[i], &QPushButton::clicked, this, [this, i] { Command_Click(i); });
     }
 
     // The re-transfer date of the post-office file, shown when proposed.
     saihiLabel_ = caption(this, "再振替日", 5280, 3030, 780);
     saihiLabel_->setObjectName(QStringLiteral("saihiLabel"));
-    eSaihi_ = dateOrNumberBox(this, "eSaihi", 15, 10, Qt::AlignHCenter, TwipsRect(6060, 3000, 1350, 360));
-    lyobi2_ = caption(this, "", 7470, 3030, 660);
+    eSaihi_ = dateOrNumberBox(this, "eSaihi", 15, 10, Qt::AlignHCenter, TwipsRect(6060, 3000, 1440, 360));
+    lyobi2_ = caption(this, "", 7560, 3030, 660);
     lyobi2_->setObjectName(QStringLiteral("lyobi2"));
-    label1_ = caption(this, "Enterで決定", 6060, 3420, 1350);
+    label1_ = caption(this, "Enterで決定", 6060, 3420, 1440);
     label1_->setObjectName(QStringLiteral("Label1"));
 
     progress_ = caption(this, "", 300, 4080, 7800);
     progress_->setObjectName(QStringLiteral("Progress"));
     showRetransfer(false);
+    // The writers show each record's number as they go: painted at once,
+    // since the screen answers nothing until the run ends.
+    debit_.progress = [this](const QString& text) {
+        progress_->setText(text);
+        progress_->repaint();
+    };
+    debit_.sheets.choosePrinter = [this] { return ChooseReportPrinter(this); };
 
     keys_ = new EntryKeys(this);
     keys_->attachAll();
@@ -129,10 +133,7 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
         return AfterEnter::Next;
     });
     keys_->onEnter(eSaihi_, [this](QLineEdit*) {
-        if (!IsNoDate(TextToDate(eSaihi_))) {
-            lyobi2_->setText(SeikyuRules::YoubiOf(eSaihi_->text()));
-            MakeYubinDisk();
-        }
+        if (!IsNoDate(TextToDate(eSaihi_))) MakeYubinDisk();
         return AfterEnter::Stay;
     });
     month_->installEventFilter(this);
@@ -207,26 +208,6 @@ TextBox* Seikyu_frm::ebox(int i) const
     case 5: return bank_;
     default: return nullptr;
     }
-}
-
-std::int32_t Seikyu_frm::year() const { return SeikyuRules::BoxNumber(year_->text()); }
-
-std::int32_t Seikyu_frm::month() const { return SeikyuRules::BoxNumber(month_->text()); }
-
-QDate Seikyu_frm::sakuseibi() const
-{
-    const QDate d = TextToDate(date_);
-    return IsNoDate(d) ? QDate() : d;
-}
-
-QString Seikyu_frm::bankCodeDigits() const { return NumText(bank_->text()); }
-
-std::optional<std::int32_t> Seikyu_frm::CheckedBankCode()
-{
-    if (const auto code = DigitsValue(bank_->text())) return code;
-    Alert(MstBnkRules::CodeDigitsMessage());
-    SelectText(bank_);
-    return std::nullopt;
 }
 
 }  // namespace kavro

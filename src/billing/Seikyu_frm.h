@@ -3,18 +3,16 @@
 // of the direct-debit files and transfer statements of the month.
 //
 // The direct-debit operations (buttons 1 to 6 and Enter in the re-transfer
-// date) are procedures of this screen defined in SeikyuDisk.cpp. They read
-// the screen through the accessors below (the month, 作成日, the bank code
-// box) and keep their screen-level values in the public members; the
-// buttons are enabled only when DiskButtonsBuilt() says they are.
+// date) are procedures of this screen defined in SeikyuDisk.cpp; they hand
+// the screen's boxes to DebitDisk, which keeps the screen-level values of
+// the direct debit (the consignor, the re-transfer month and day, the
+// statements' count and total) and fills the progress label.
+#include "billing/DebitDisk.h"
 #include "billing/SeikyuRules.h"
-#include "platform/Currency.h"
-#include "shell/Consignor.h"
 #include "shell/Screen.h"
 
 #include <QDate>
 #include <QWidget>
-#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -53,27 +51,12 @@ public:
     void PrintYubinMeisai();  // 6 郵便局口座振替明細書
     // Enter in the re-transfer date once it holds a date.
     void MakeYubinDisk();
-    // Whether buttons 1 to 6 have their operations.
-    static bool DiskButtonsBuilt();
     // Shows or hides the re-transfer line (再振替日, its box, weekday and hint).
     void showRetransfer(bool shown);
 
-    // What the operations read of the screen.
-    std::int32_t year() const;        // the year box's number
-    std::int32_t month() const;       // the month box's number
-    QDate sakuseibi() const;          // 作成日 as TextToDate reads it; invalid for none
-    QString bankCodeDigits() const;   // the bank code box's digits (NumText)
-    // The bank code box's number; nullopt after a message when it holds
-    // anything but digits.
-    std::optional<std::int32_t> CheckedBankCode();
+    // What the direct-debit operations read of the screen.
+    SeikyuBoxes boxes() const;
     QDate today() const { return today_; }  // the date init last ran
-
-    // Screen-level values of the direct-debit operations, kept while the
-    // screen is loaded.
-    ConsignorRecord consignor;    // as last read by GetBnk / GetYubin
-    QString saiMonth, saiDay;     // the re-transfer month and day, two characters each
-    int count = 0;                // filled by the statements
-    Currency total;
 
     // Controls as the operations and the tests reach them.
     TextBox* ebox(int i) const;   // 0 year, 1 month, 2 作成日, 5 bank code
@@ -87,12 +70,14 @@ public:
     QPushButton* Command(int i) const { return command_[i]; }
     LookupImage* F6(int) const { return f6_; }
     SeikyuRules& rules() { return rules_; }
+    DebitDisk& debit() { return debit_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SeikyuRules rules_;
+    DebitDisk debit_;  // with the drive table of the Kavro.conf beside the database
     QDate today_;
     TextBox* year_ = nullptr;
     TextBox* month_ = nullptr;

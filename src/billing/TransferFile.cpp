@@ -2,7 +2,6 @@
 
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
-#include "platform/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,24 +61,6 @@ struct Fd {
 };
 
 }  // namespace
-
-std::optional<DiskPlace> PlaceOfTransferFile(const QString& setting)
-{
-    const QString s = TrimBlanks(setting);
-    DiskPlace p;
-    if (s.size() >= 3 && s[2] == u'\\') {
-        const qsizetype further = s.indexOf(u'\\', 3);
-        // Without a further "\" the file lies in the drive's root.
-        const qsizetype cut = further >= 0 ? further : 2;
-        p.folder = s.left(cut + 1);
-        p.file = s.mid(cut + 1);
-    } else {
-        p.folder = QStringLiteral("A:\\");
-        p.file = s;
-    }
-    if (p.file.isEmpty()) return std::nullopt;
-    return p;
-}
 
 QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place)
 {

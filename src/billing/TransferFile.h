@@ -11,7 +11,6 @@
 // writable, 57 any other input/output error.
 #include <QByteArray>
 #include <QString>
-#include <optional>
 #include <stdexcept>
 
 namespace kavro {
@@ -34,19 +33,13 @@ private:
 // a line break and the description.
 QString DiskErrorText(const DiskError& e);
 
-// A file-name setting taken apart.
+// A file-name setting taken apart (TransferFilePlace of TransferPath.h
+// takes it apart and checks it).
 struct DiskPlace {
     QString folder;  // as typed: "A:\", "C:\FD\"
     QString file;    // the rest: "DATA.TXT", "B\F.TXT"
     QString typed() const { return folder + file; }
 };
-
-// The place a setting names: when its third character is "\" and a further
-// "\" follows, the folder runs up to and including that "\" and the file is
-// the rest; a drive and "\" without a further one is a file in the drive's
-// root; anything else is a file on "A:\". nullopt when no file name is left
-// (an empty setting, one that ends with "\").
-std::optional<DiskPlace> PlaceOfTransferFile(const QString& setting);
 
 // The local path of the place. Throws DiskError 71 when the folder its
 // drive stands for is missing.

@@ -66,8 +66,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), form.ebox(0));
         QVERIFY(form.ebox(0)->hasSelectedText());
         QVERIFY(!form.eSaihi()->isVisible() && !form.Label1()->isVisible() && !form.saihiLabel()->isVisible());
-        QVERIFY(form.Command(0)->isEnabled());
-        for (int i = 1; i <= 6; ++i) QVERIFY(!form.Command(i)->isEnabled());
+        for (int i = 0; i <= 6; ++i) QVERIFY(form.Command(i)->isEnabled());
         test::MaybeScreenshot(&form, QStringLiteral("Seikyu_frm"));
 
         // The keyboard path: year, month, 作成日 written back with its weekday, the button.
@@ -117,14 +116,11 @@ private Q_SLOTS:
         SetLookupShow(old);
         QCOMPARE(form.ebox(5)->text(), QStringLiteral("0005"));
         QCOMPARE(QApplication::focusWidget(), form.ebox(0));
-        QCOMPARE(form.bankCodeDigits(), QStringLiteral("0005"));
-        QVERIFY(form.CheckedBankCode() == std::optional<std::int32_t>(5));
-        form.ebox(5)->setText(QStringLiteral("5x"));
-        QVERIFY(!form.CheckedBankCode());
-        QCOMPARE(dialogs.alerts().last(), MstBnkRules::CodeDigitsMessage());
-        QCOMPARE(form.year(), 2011);
-        QCOMPARE(form.month(), 5);
-        QCOMPARE(form.sakuseibi(), QDate(2011, 5, 20));
+        // What the direct-debit operations are handed: the boxes as they stand.
+        const SeikyuBoxes b = form.boxes();
+        QCOMPARE(QStringList({b.year, b.month, b.sakuseibi, b.bankCode, b.saihi}),
+                 QStringList({QStringLiteral("2011"), QStringLiteral("5"), QStringLiteral("2011/05/20"), QStringLiteral("0005"),
+                              QString()}));
         QCOMPARE(form.today(), QDate(2011, 5, 31));
     }
 

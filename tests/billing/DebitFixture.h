@@ -2,6 +2,8 @@
 // A small direct-debit world for the tests: a database with consignor rows
 // and customers made by code, drives A and C mapped onto temporary folders,
 // scripted dialogs, and the billing screen's debit rules on top.
+#include "DebitWorld.h"
+
 #include "billing/DebitDisk.h"
 #include "platform/InstallSettings.h"
 #include "support/FakeDialogs.h"
@@ -14,11 +16,6 @@
 #include <memory>
 
 namespace kavro::test {
-
-inline Currency Yen(std::int64_t y) { return Currency::fromYen(y); }
-
-// Bytes of n blanks, for spelling out records.
-inline QByteArray Sp(int n) { return QByteArray(n, ' '); }
 
 struct DebitFixture : ::testing::Test {
     TempDatabase tmp;
@@ -59,10 +56,7 @@ struct DebitFixture : ::testing::Test {
               const QString& itakusya, const QString& fName, const QString& syurui, const QString& koza,
               const QString& saifurikae = QStringLiteral(" "))
     {
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO Bnk (Code, Stn, BkName, StnName, ItakuCode, Itakusya, fName, "
-                               "Syurui, KozaNo, Saifurikae, Keiyaku, Jimusyo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {code, stn, bkName, stnName, itaku, itakusya, fName, syurui, koza, saifurikae, QStringLiteral("ｹｲﾔｸ1"),
-                 QStringLiteral("ｻｲﾀﾏ")});
+        PutConsignor(db, code, stn, bkName, stnName, itaku, itakusya, fName, syurui, koza, saifurikae);
     }
     // Bank 1 with the file FURIKAE.TXT on the floppy disk.
     void standardBank(const QString& fName = QStringLiteral("FURIKAE.TXT"))
@@ -74,17 +68,9 @@ struct DebitFixture : ::testing::Test {
     void deal(int code, int rte, int haisou, const QString& kana, int bnk, int stn, int kind, const QString& koza,
               std::int64_t disc = 0, int sime = 31)
     {
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO Deal (Code, Rte, Haisou, Kana, Namae, Bnk, Stn, Kind, Koza, "
-                               "DiscGaku, Sime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {code, rte, haisou, kana, QStringLiteral("得意先%1").arg(code), bnk, stn, kind, koza, Yen(disc), sime});
+        PutDeal(db, code, rte, haisou, kana, bnk, stn, kind, koza, disc, sime);
     }
-    // The customer's totals row of the month with a balance due of `yen`.
-    void owes(int dealCode, int y, int m, Currency balance)
-    {
-        db.exec(QStringLiteral("INSERT OR REPLACE INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, "
-                               "SyokiFlg) VALUES (?, ?, ?, 0, ?, 0, ?, 0, 0)"),
-                {dealCode, y, m, balance, balance});
-    }
+    void owes(int dealCode, int y, int m, Currency balance) { PutOwed(db, dealCode, y, m, balance); }
     void owes(int dealCode, int y, int m, std::int64_t yen) { owes(dealCode, y, m, Yen(yen)); }
 
     static SeikyuBoxes boxes(int y, int m, const QString& sakuseibi, const QString& bankCode = QStringLiteral("1"),

@@ -9,34 +9,6 @@ using namespace kavro::test;
 
 namespace {
 
-// A result as a bank returns it: the request with each data record's
-// result code set (one character per record) and the trailer's counts and
-// amounts of debits done and refused filled in.
-QByteArray AsResult(const QByteArray& request, const QByteArray& codes, bool bank = true)
-{
-    QList<QByteArray> recs = request.split('\n');
-    long long done = 0, doneYen = 0, refused = 0, refusedYen = 0;
-    int i = 0;
-    for (QByteArray& r : recs) {
-        if (r.isEmpty() || r[0] != '2') continue;
-        const char code = codes.at(i++);
-        r[111] = code;
-        const long long yen = r.mid(80, 10).toLongLong();
-        if (code == '0' || code == ' ') {
-            ++done;
-            doneYen += yen;
-        } else {
-            ++refused;
-            refusedYen += yen;
-        }
-    }
-    for (QByteArray& r : recs)
-        if (bank && !r.isEmpty() && r[0] == '8')
-            r.replace(19, 36, QStringLiteral("%1%2%3%4").arg(done, 6, 10, QLatin1Char('0')).arg(doneYen, 12, 10, QLatin1Char('0'))
-                                  .arg(refused, 6, 10, QLatin1Char('0')).arg(refusedYen, 12, 10, QLatin1Char('0')).toLatin1());
-    return recs.join('\n');
-}
-
 struct Read : DebitFixture {
     QString request = floppy("FURIKAE.TXT");
     QString result = floppy("KEKKA.TXT");

@@ -251,6 +251,14 @@ TEST_F(Debit, RefusalsLeaveTheEarlierFile)
         {"a file-name setting that ends with a folder", [](Debit& t) {
              t.db.exec(QStringLiteral("UPDATE Bnk SET fName='C:\\FD\\' WHERE Code=1"));
          }, ok, {QStringLiteral("銀行の委託者が登録されていません。")}},
+        {"a file-name setting that climbs out of its drive", [](Debit& t) {
+             t.db.exec(QStringLiteral("UPDATE Bnk SET fName='A:\\..\\FURIKAE.TXT' WHERE Code=1"));
+         }, ok, {QStringLiteral("ファイル名に「..」は使えません。")}},
+        {"a file-name setting onto the database, through the drive table of the writes", [](Debit& t) {
+             t.settings.setValue(QStringLiteral("Drive.D"), t.tmp.dir());
+             t.remake();
+             t.db.exec(QStringLiteral("UPDATE Bnk SET fName='D:\\Kavro.MDB' WHERE Code=1"));
+         }, ok, {QStringLiteral("データベース、設定ファイル、Prtフォルダーはファイル名に指定できません。")}},
         {"no balance due in the month", nullptr, boxes(2011, 4, QStringLiteral("2011/04/27")), {QStringLiteral("該当が有りません。")}},
         {"いいえ to the question", nullptr, ok, {}, true},
     };
@@ -284,37 +292,47 @@ TEST_F(Debit, RefusalsLeaveTheEarlierFile)
     }
 }
 
+// The place of the file, as the writer uses it (the rule itself is tested
+// with TransferFilePlace): one level of folder is made below a drive, a
+// drive's own folder never.
 TEST_F(Debit, ThePlaceOfTheFile)
 {
-    struct Case { const char* setting; const char* folder; const char* file; };
-    const Case cases[] = {
-        {"DATA.TXT", "A:\\", "DATA.TXT"},
-        {"C:\\FD\\DATA.TXT", "C:\\FD\\", "DATA.TXT"},
-        {"C:\\A\\B\\F.TXT", "C:\\A\\", "B\\F.TXT"},
-        {"C:\\F.TXT", "C:\\", "F.TXT"},  // a file in the root of a drive
-        {"  FD.TXT  ", "A:\\", "FD.TXT"},
-    };
-    for (const Case& c : cases) {
-        const auto p = PlaceOfTransferFile(QString::fromLatin1(c.setting));
-        ASSERT_TRUE(p) << c.setting;
-        EXPECT_EQ(p->folder, QString::fromLatin1(c.folder)) << c.setting;
-        EXPECT_EQ(p->file, QString::fromLatin1(c.file)) << c.setting;
-    }
-    EXPECT_FALSE(PlaceOfTransferFile(QStringLiteral("C:\\FD\\")));
-    EXPECT_FALSE(PlaceOfTransferFile(QStringLiteral("  ")));
+    deal(1, 1, 10, QStringLiteral("ｱ"), 1, 1, 1, QStringLiteral("1"));
+    owes(1, 2011, 3, 100);
+    const SeikyuBoxes march = boxes(2011, 3, QStringLiteral("2011/03/27"));
+    const QString done = QStringLiteral("銀行ディスク作成、完了しました。");
 
     // C:\A\ is made, one level, but C:\A\B must exist.
     standardBank(QStringLiteral("C:\\A\\B\\F.TXT"));
-    deal(1, 1, 10, QStringLiteral("ｱ"), 1, 1, 1, QStringLiteral("1"));
-    owes(1, 2011, 3, 100);
-    makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
+    makeBank(march);
     EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("エラー76\nパスが見つかりません。")});
     EXPECT_TRUE(QFileInfo(QDir(drive("C")).filePath(QStringLiteral("A"))).isDir());
     QDir(drive("C")).mkpath(QStringLiteral("A/B"));
     dialogs.clear();
-    makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
-    EXPECT_EQ(dialogs.alerts().value(1), QStringLiteral("銀行ディスク作成、完了しました。"));
+    makeBank(march);
+    EXPECT_EQ(dialogs.alerts().value(1), done);
     EXPECT_TRUE(QFile::exists(QDir(drive("C")).filePath(QStringLiteral("A/B/F.TXT"))));
+
+    // A file in the root of a drive, and blanks around a bare name.
+    const struct { const char* setting; QString file; } placed[] = {
+        {"C:\\F.TXT", QDir(drive("C")).filePath(QStringLiteral("F.TXT"))},
+        {"  FD.TXT  ", floppy("FD.TXT")},
+    };
+    for (const auto& k : placed) {
+        standardBank(QString::fromLatin1(k.setting));
+        dialogs.clear();
+        makeBank(march);
+        EXPECT_EQ(dialogs.alerts().value(1), done) << k.setting;
+        EXPECT_EQ(read(k.file).size(), 4 * 122) << k.setting;
+    }
+
+    // The drive's folder missing is a missing medium; the root's folder is not made.
+    ASSERT_TRUE(QDir(drive("C")).removeRecursively());
+    standardBank(QStringLiteral("C:\\F.TXT"));
+    dialogs.clear();
+    makeBank(march);
+    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("フロッピーが入っていません。")});
+    EXPECT_FALSE(QFileInfo::exists(drive("C")));
 }
 
 TEST_F(Debit, MissingMediumIsNeverMade)

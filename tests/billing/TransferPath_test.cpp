@@ -57,7 +57,9 @@ TEST_F(TransferPlaces, FolderFileAndLocalPath)
         {"  c:\\data\\fd.txt ", "c:\\data\\", "fd.txt", c("data/fd.txt")},
         {"C:\\A\\B\\F.TXT", "C:\\A\\", "B\\F.TXT", c("A/B/F.TXT")},
         {"C:\\FD.TXT", "C:\\", "FD.TXT", c("FD.TXT")},  // a file in the drive's root
+        {"  FD.TXT  ", "A:\\", "FD.TXT", a("FD.TXT")},
         {"C:\\DATA\\", "C:\\DATA\\", "", c("DATA")},     // no file name: the writers say so
+        {"  ", "A:\\", "", drives.filePath(QStringLiteral("fd"))},
     };
     for (const auto& k : cases) {
         const TransferPlace p = TransferFilePlace(places, k.setting);

@@ -3,6 +3,8 @@
 #include "app/Startup.h"
 #include "app/main_menu.h"
 #include "platform/SingleInstance.h"
+#include "shell/ActionError.h"
+#include "shell/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,13 +28,26 @@ void SetUpApplication(QApplication& app)
 
 int RunKavro(int argc, char** argv)
 {
-    // A second copy ends at once, before anything is shown.
-    SingleInstance instance;
-    if (!instance.tryLock()) return 0;
-
-    QApplication app(argc, argv);
+    KavroApplication app(argc, argv);
     SetUpApplication(app);
-    auto menu = StartKavro(QDir::currentPath());
+    const QString dir = QDir::currentPath();
+    SingleInstance instance(SingleInstance::defaultLockPath(dir));
+    switch (instance.lock()) {
+    case SingleInstance::Result::Locked: break;
+    // A second copy ends at once, before anything is shown.
+    case SingleInstance::Result::HeldByAnother: return 0;
+    case SingleInstance::Result::Failed:
+        Alert(QStringLiteral("Kavro を起動できません。起動中の印を作れませんでした。\n") + instance.error());
+        return 1;
+    }
+    std::unique_ptr<main_menu> menu;
+    try {
+        menu = StartKavro(dir);
+    } catch (const std::exception& e) {
+        // Whatever start-up did not foresee is told, never a silent end.
+        ShowActionError(e);
+        return 1;
+    }
     if (!menu) return 0;
     menu->show();
     return app.exec();

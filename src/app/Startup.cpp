@@ -25,7 +25,10 @@ StartupSettings ReadStartupSettings(Database& db)
             any = true;
             const std::int64_t code = NullToZero(st.value(0)).toInt64();
             const QString text = NullToStr(st.value(1));
-            if (code == 123) s.loginPassword = text;
+            if (code == 123) {
+                s.loginPassword = text;
+                s.hasLoginRow = true;
+            }
             if (code == 2) { hasRow2 = true; row2 = text; }
             if (code == 100) { hasRow100 = true; row100 = text; }
         }
@@ -51,12 +54,34 @@ StartupSettings ReadStartupSettings(Database& db)
     return s;
 }
 
+bool LoginAllowed(const StartupSettings& s, const QString& answer)
+{
+    return s.hasLoginRow && CheckLoginPassword(s.loginPassword, answer);
+}
+
 void ApplyStartupSettings(const StartupSettings& s)
 {
     PreviewMode = s.previewMode;
     SeikyuLayout = s.seikyuLayout;
     DateMode = s.dateMode;
 }
+
+QString NoLoginRowMessage()
+{
+    return QStringLiteral("ログインパスワードの設定（zSysFunc の 123）がデータベースにないため、ログインできません。\n"
+                          "作業フォルダで kavro-setup を実行して、新しいパスワードを設定してください。");
+}
+
+namespace {
+
+void fatal(const OpenDbError& err)
+{
+    // The one place that uses the system message box.
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("エラー"), OpenDbErrorText(err), QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
 
 std::unique_ptr<main_menu> StartKavro(const QString& dir, StartOutcome* outcome, bool splash)
 {
@@ -66,26 +91,41 @@ std::unique_ptr<main_menu> StartKavro(const QString& dir, StartOutcome* outcome,
         opening.exec();
     }
     if (auto err = OpenDb(dir)) {
-        // The one place that uses the system message box.
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("エラー"), OpenDbErrorText(*err), QMessageBox::Ok);
-        box.exec();
+        if (!err->told) fatal(*err);
         done(StartOutcome::DatabaseFailed);
         return nullptr;
     }
     UpgradeSchema(MainDb());
 
     auto menu = std::make_unique<main_menu>();
-    const StartupSettings settings = ReadStartupSettings(MainDb());
+    StartupSettings settings;
+    try {
+        settings = ReadStartupSettings(MainDb());
+    } catch (const DbError& e) {
+        fatal({e.code(), QStringLiteral("SQLCipher"), e.message(), false});
+        CloseDb();
+        done(StartOutcome::DatabaseFailed);
+        return nullptr;
+    }
     ApplyStartupSettings(settings);
+    if (!settings.hasLoginRow) {
+        Alert(NoLoginRowMessage());
+        CloseDb();
+        QApplication::processEvents();
+        done(StartOutcome::NoLoginRow);
+        return nullptr;
+    }
 
     const QString answer = Request(QStringLiteral("パスワードを入力してください。"), QString(), true);
-    if (!CheckLoginPassword(settings.loginPassword, answer)) {
+    if (!LoginAllowed(settings, answer)) {
         Alert(QStringLiteral("パスワードが異なります。"));
         CloseDb();
         QApplication::processEvents();
         done(StartOutcome::WrongPassword);
         return nullptr;
     }
+    if (const auto problem = DatabaseWriteProblem(MainDb()))
+        Alert(QStringLiteral("このデータベースには保存できません。入力しても保存されません。\n") + *problem);
     RegisterScreens(*menu);
     done(StartOutcome::MenuReady);
     return menu;

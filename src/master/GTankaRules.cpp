@@ -1,6 +1,7 @@
 #include "master/GTankaRules.h"
 
 #include "platform/Database.h"
+#include "shell/ActionError.h"
 #include "shell/Dialogs.h"
 #include "shell/Utility.h"
 
@@ -185,7 +186,8 @@ GTankaRules::SaveResult GTankaRules::SavePtn()
         }
         tx.commit();
     } catch (const DbError& e) {
-        Alert(QStringLiteral("料金表を保存できませんでした。\n") + e.message());
+        // Shown by the one handler; the typed bands stay for another try.
+        ShowActionError(e);
         return SaveResult::Refused;
     }
     return SaveResult::Saved;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Twips.h"
+#include "shell/ActionError.h"
 #include "shell/Dentaku_frm.h"
 #include "shell/Dialogs.h"
 #include "shell/EntryKeys.h"
@@ -217,11 +218,7 @@ void GTanka_frm::fromRules()
 void GTanka_frm::run(const std::function<void()>& rule)
 {
     toRules();
-    try {
-        rule();
-    } catch (const DbError& e) {
-        Alert(e.message());
-    }
+    RunAction(rule);
     fromRules();
 }
 

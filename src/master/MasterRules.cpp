@@ -45,7 +45,12 @@ std::optional<std::int32_t> MasterRules::checkedCode()
 void MasterRules::ClrScreen()
 {
     for (QString& t : box) t.clear();
-    if (proposeCode) box[0] = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
+    // After code 99999 the next one would not fit a five-byte box: cut to
+    // it, it would name another record.
+    if (proposeCode) {
+        const QString next = TrimStr(static_cast<std::int64_t>(GetNextCode(db_, table_)));
+        if (codeBytes_ <= 0 || next.size() <= codeBytes_) box[0] = next;
+    }
     focusBox = clearFocusesCode ? homeBox : -1;
 }
 

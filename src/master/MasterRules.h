@@ -34,9 +34,12 @@ public:
     int focusBox = -1;
 
     // Empties every box, proposes GetNextCode in box 0 (unless the screen
-    // proposes none) and wants the home box focused. A screen with defaults
-    // for a new record adds them after the base.
+    // proposes none) and wants the home box focused. A proposal longer than
+    // the code box is not made: the box stays empty for the user to type. A
+    // screen with defaults for a new record adds them after the base.
     virtual void ClrScreen();
+    // The code box's length in bytes (0: no limit), for the proposal.
+    void setCodeBytes(int bytes) { codeBytes_ = bytes; }
     // Loads the record of the code in box 0: the other boxes show it, or the
     // screen is cleared for a new record under the typed code (kept as
     // typed). False when the code was refused (message shown, nothing
@@ -117,6 +120,7 @@ private:
     QString table_;
     QString deleteQuestion_;
     bool keepScreen_ = false;
+    int codeBytes_ = 0;
 };
 
 // The code table masters' and the area master's text columns: empty text is

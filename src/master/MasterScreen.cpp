@@ -25,6 +25,7 @@ constexpr int kBoxHeight = 360;
 MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayout& layout, QWidget* parent)
     : QWidget(parent), rules_(std::move(rules)), lookupTable_(layout.lookupTable), lookupOption_(layout.lookupOption)
 {
+    rules_->setCodeBytes(layout.boxes.at(0).maxBytes);
     setWindowTitle(layout.title);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));

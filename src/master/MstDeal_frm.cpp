@@ -279,7 +279,7 @@ void MstDeal_frm::PrintList()
 {
     DealList list(ebox(B::ListFrom)->text(), ebox(B::ListTo)->text(), eSearchBnk_->text());
     if (!list.CheckSelection()) return;
-    if (!ChooseReportPrinter(this)) return;
+    if (!ChooseReportPrinter(this, QStringLiteral("取引先一覧"))) return;
     try {
         list.MakeList(rules().db());
     } catch (const OutputError& e) {

@@ -183,7 +183,7 @@ void MstTanka_frm::Btn_Click(int index)
     case 0: rules_.ClrScreen(); break;
     case 1: rules_.Delete(); break;
     case 2: rules_.Save(); break;
-    case 3: rules_.Print([this] { return ChooseReportPrinter(this); }); break;
+    case 3: rules_.Print([this] { return ChooseReportPrinter(this, QStringLiteral("価格表")); }); break;
     case 4: ExcelGrid(); return;
     default: return;
     }

@@ -178,8 +178,12 @@ int TankaRules::PrintPtn(const std::function<bool()>& choosePrinter)
             PrintPage(static_cast<std::int16_t>(*k), static_cast<std::int16_t>(p));
             ++printed;
         }
+    } catch (const DbError&) {
+        // A database error is the one handler's to show.
+        if (XlsIsOpen()) XlsDiscard();
+        throw;
     } catch (...) {
-        // Printing ends on any error without a message.
+        // Printing ends on any other error without a message.
         if (XlsIsOpen()) XlsDiscard();
     }
     return printed;

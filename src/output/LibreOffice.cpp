@@ -3,6 +3,7 @@
 #include "output/OutputError.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,13 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
+#include <limits>
+#include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace kavro {
@@ -87,7 +93,70 @@ QString KavroDataFile(const QString& relative)
 
 bool LibreOfficeAvailable() { return !sofficePath().isEmpty(); }
 
-QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs)
+int ConversionProcesses(int pages, int cores)
+{
+    // A start costs about as much as converting a dozen pages.
+    constexpr int pagesWorthAStart = 12;
+    return std::clamp(pages / pagesWorthAStart, 1, std::max(1, cores));
+}
+
+int ConversionTimeoutMs(int pages)
+{
+    constexpr int startMs = 120000, pageMs = 2000;
+    return int(std::min<qint64>(qint64(startMs) + qint64(pageMs) * pages, std::numeric_limits<int>::max()));
+}
+
+namespace {
+
+// One LibreOffice run over consecutive workbooks of the job, with a profile
+// of its own: runs sharing one lose files.
+struct ConversionRun {
+    QTemporaryDir profile;
+    QProcess process;
+    qint64 pid = 0;
+    bool started = false;
+};
+
+void startRun(ConversionRun& run, const QString& soffice, const QStringList& inputs, const QString& outDir)
+{
+    if (!run.profile.isValid()) throw OutputError(QStringLiteral("一時フォルダを作れません"));
+    QDir(run.profile.path()).mkpath(QStringLiteral("user"));
+    const QString xcu = KavroDataFile(QStringLiteral("lo-profile/registrymodifications.xcu"));
+    if (!xcu.isEmpty()) QFile::copy(xcu, run.profile.filePath(QStringLiteral("user/registrymodifications.xcu")));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), run.profile.path());
+    // The Windows font names of the templates, on the fonts of this machine.
+    const QString aliases = KavroDataFile(QStringLiteral("fontconfig/65-kavro-ms-ja-aliases.conf"));
+    if (!aliases.isEmpty() && QFileInfo::exists(QStringLiteral("/etc/fonts/fonts.conf"))) {
+        QFile conf(run.profile.filePath(QStringLiteral("fonts.conf")));
+        if (conf.open(QIODevice::WriteOnly)) {
+            conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+                       "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n  <include ignore_missing=\"yes\">");
+            conf.write(aliases.toHtmlEscaped().toUtf8());
+            conf.write("</include>\n</fontconfig>\n");
+            conf.close();
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+        }
+    }
+    QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(run.profile.path()).toString(),
+                     QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                     QDir(outDir).absolutePath()};
+    args << inputs;
+    run.process.setProgram(soffice);
+    run.process.setArguments(args);
+    run.process.setProcessEnvironment(env);
+    // A group of its own, so that a timeout ends everything it started.
+    run.process.setChildProcessModifier([] { ::setsid(); });
+    run.process.start();
+    run.started = run.process.waitForStarted(30000);
+    run.pid = run.process.processId();
+}
+
+}  // namespace
+
+QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs, int processes)
 {
     if (workbooks.isEmpty()) return {};
     const QString soffice = sofficePath();
@@ -106,42 +175,40 @@ QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, in
         QFile::remove(pdfs.back());
     }
 
-    // A profile of this run's own: runs sharing one lose files.
-    QTemporaryDir profile;
-    if (!profile.isValid()) throw OutputError(QStringLiteral("一時フォルダを作れません"));
-    QDir(profile.path()).mkpath(QStringLiteral("user"));
-    const QString xcu = KavroDataFile(QStringLiteral("lo-profile/registrymodifications.xcu"));
-    if (!xcu.isEmpty()) QFile::copy(xcu, profile.filePath(QStringLiteral("user/registrymodifications.xcu")));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), profile.path());
-    // The Windows font names of the templates, on the fonts of this machine.
-    const QString aliases = KavroDataFile(QStringLiteral("fontconfig/65-kavro-ms-ja-aliases.conf"));
-    if (!aliases.isEmpty() && QFileInfo::exists(QStringLiteral("/etc/fonts/fonts.conf"))) {
-        QFile conf(profile.filePath(QStringLiteral("fonts.conf")));
-        if (conf.open(QIODevice::WriteOnly)) {
-            conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                       "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n  <include ignore_missing=\"yes\">");
-            conf.write(aliases.toHtmlEscaped().toUtf8());
-            conf.write("</include>\n</fontconfig>\n");
-            conf.close();
-            env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
-        }
+    const int n = int(inputs.size());
+    const int runsWanted = processes > 0 ? std::min(processes, n) : ConversionProcesses(n, QThread::idealThreadCount());
+    const int perRun = (n + runsWanted - 1) / runsWanted;
+    std::vector<std::unique_ptr<ConversionRun>> runs;
+    for (int first = 0; first < n; first += perRun) {
+        runs.push_back(std::make_unique<ConversionRun>());
+        startRun(*runs.back(), soffice, inputs.mid(first, perRun), outDir);
     }
-
-    QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                     QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                     QDir(outDir).absolutePath()};
-    args << inputs;
-    const RunResult r = runGrouped(soffice, args, env, timeoutMs);
-    if (!r.started) throw OutputError(QStringLiteral("LibreOffice を起動できません"));
-    if (r.timedOut) throw OutputError(QStringLiteral("LibreOffice の変換が時間内に終わりませんでした"));
+    const auto killAll = [&] {
+        for (auto& r : runs)
+            if (r->started && r->pid > 0 && r->process.state() != QProcess::NotRunning) ::kill(-pid_t(r->pid), SIGKILL);
+        for (auto& r : runs) r->process.waitForFinished(10000);
+    };
+    for (auto& r : runs)
+        if (!r->started) {
+            killAll();
+            throw OutputError(QStringLiteral("LibreOffice を起動できません"));
+        }
+    QDeadlineTimer deadline(timeoutMs >= 0 ? timeoutMs : ConversionTimeoutMs(perRun));
+    QString errors;
+    bool failed = false;
+    for (auto& r : runs) {
+        if (!r->process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            killAll();
+            throw OutputError(QStringLiteral("LibreOffice の変換が時間内に終わりませんでした"));
+        }
+        errors += QString::fromLocal8Bit(r->process.readAllStandardError()).trimmed();
+        if (r->process.exitStatus() != QProcess::NormalExit || r->process.exitCode() != 0) failed = true;
+    }
     // soffice reports success even when a file failed: the PDFs decide.
     for (const QString& pdf : pdfs)
         if (QFileInfo(pdf).size() <= 0)
-            throw OutputError(QStringLiteral("PDF に変換できませんでした (%1): %2").arg(QFileInfo(pdf).fileName(), r.errors));
-    if (r.exitCode != 0) throw OutputError(QStringLiteral("LibreOffice がエラーで終了しました: %1").arg(r.errors));
+            throw OutputError(QStringLiteral("PDF に変換できませんでした (%1): %2").arg(QFileInfo(pdf).fileName(), errors));
+    if (failed) throw OutputError(QStringLiteral("LibreOffice がエラーで終了しました: %1").arg(errors));
     return pdfs;
 }
 
@@ -154,7 +221,8 @@ void JoinPdf(const QStringList& pdfs, const QString& target)
     }
     const QString unite = QStandardPaths::findExecutable(QStringLiteral("pdfunite"));
     if (unite.isEmpty()) throw OutputError(QStringLiteral("pdfunite が見つかりません"));
-    const RunResult r = runGrouped(unite, QStringList(pdfs) << target, QProcessEnvironment::systemEnvironment(), 120000);
+    const RunResult r = runGrouped(unite, QStringList(pdfs) << target, QProcessEnvironment::systemEnvironment(),
+                                   ConversionTimeoutMs(int(pdfs.size())));
     if (!r.started || r.timedOut || r.exitCode != 0 || QFileInfo(target).size() <= 0)
         throw OutputError(QStringLiteral("PDF をまとめられませんでした: %1").arg(r.errors));
 }

@@ -11,12 +11,22 @@ namespace kavro {
 // tree the tests name. Empty when there is none.
 QString KavroDataFile(const QString& relative);
 
-// Converts every workbook in one LibreOffice run, with a profile of its own
-// that is removed afterwards, and returns the PDFs (in outDir, one per
-// workbook, in the same order). A run that takes longer than timeoutMs is
+// Converts the workbooks and returns the PDFs (in outDir, one per workbook,
+// in the same order). A long job is split into runs of consecutive
+// workbooks that LibreOffice converts side by side, each run with a profile
+// of its own that is removed afterwards; a short one is one run.
+// `processes` 0 lets ConversionProcesses decide. A conversion that takes
+// longer than timeoutMs (-1: ConversionTimeoutMs of the largest run) is
 // killed with every process it started. Throws OutputError when LibreOffice
 // is missing, fails, or leaves a PDF missing or empty.
-QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs = 180000);
+QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs = -1, int processes = 0);
+
+// How many LibreOffice runs convert a job of `pages` workbooks at once: one
+// until a run has enough pages to be worth its start, then up to `cores`.
+int ConversionProcesses(int pages, int cores);
+// The time one run of `pages` workbooks may take: a start, and each page at
+// many times the rate a page takes here.
+int ConversionTimeoutMs(int pages);
 
 // Joins PDFs into one file (pdfunite); a single PDF is copied. Throws OutputError.
 void JoinPdf(const QStringList& pdfs, const QString& target);

@@ -171,8 +171,9 @@ public:
 QPrinter& PbPrinter();
 // True when PbPrinter() writes a PDF file instead of printing.
 bool PbPrinterWritesPdf();
-// Asks for the printer with the print dialog; false when cancelled.
-bool PbChoosePrinter(QWidget* parent = nullptr);
+// Asks for the printer with the print dialog; false when cancelled. Without
+// a printer the dialog proposes a new file named after `title`.
+bool PbChoosePrinter(QWidget* parent = nullptr, const QString& title = QStringLiteral("Kavro印刷"));
 // Marks the printer as chosen, so PBRun asks no more (tests, or a screen
 // that set up PbPrinter() itself).
 void PbSetPrinterChosen(bool chosen);

@@ -207,6 +207,9 @@ bool PbEngine::PrintDetail()
         return end;
     } catch (const PbError& e) {
         PbAlert(QStringLiteral("エラー") + QString::number(e.number()));
+    } catch (const DbError&) {
+        // The document is dropped and the error goes to the one handler.
+        throw;
     } catch (const std::exception&) {
         PbAlert(QStringLiteral("エラー") + QString::number(-1));
     }

@@ -24,19 +24,10 @@ bool printerChosen = false;
 struct OpenJob {
     int depth = 0;
     QString title;
-    bool ownFile = false;
+    bool pdf = false;
     std::unique_ptr<PbJobCanvas> canvas;
 };
 OpenJob* openJob = nullptr;
-
-// Without a file of the user's, a document gets a new one named after it
-// instead of overwriting the last; true when the name was set here.
-bool nameOwnFile(QPrinter& printer, const QString& title)
-{
-    if (printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty()) return false;
-    printer.setOutputFileName(PdfFileFor(title));
-    return true;
-}
 
 }  // namespace
 
@@ -58,7 +49,8 @@ PbJob::~PbJob()
     openJob = nullptr;
     if (!job->canvas) return;
     job->canvas->finish();
-    if (job->ownFile) PbPrinter().setOutputFileName(QString());
+    // The file is this job's; the next one gets its own.
+    if (job->pdf) PbPrinter().setOutputFileName(QString());
 }
 
 int PbJob::pages() { return openJob && openJob->canvas ? openJob->canvas->pages() : 0; }
@@ -70,9 +62,9 @@ QPrinter& PbPrinter()
     return ReportPrinter();
 }
 
-bool PbChoosePrinter(QWidget* parent)
+bool PbChoosePrinter(QWidget* parent, const QString& title)
 {
-    if (!ChooseReportPrinter(parent)) return false;
+    if (!AskReportPrinter(parent, title)) return false;
     printerChosen = true;
     return true;
 }
@@ -97,19 +89,26 @@ void PBRun()
     QPrinter& printer = PbPrinter();
     if (openJob) {
         if (!openJob->canvas) {
-            openJob->ownFile = nameOwnFile(printer, openJob->title);
+            // The job's one file: the one the dialog named, or a new one
+            // named after the job.
+            openJob->pdf = printer.outputFormat() == QPrinter::PdfFormat;
+            if (openJob->pdf && printer.outputFileName().isEmpty())
+                printer.setOutputFileName(PdfFileFor(openJob->title));
             openJob->canvas = std::make_unique<PbJobCanvas>(printer);
         }
         openJob->canvas->beginDocument();
         PB().Run(*openJob->canvas);
         return;
     }
-    const bool ownFile = nameOwnFile(printer, QStringLiteral("Kavro印刷"));
+    // Each document is a job of its own: a PDF file is written once, the
+    // next document gets a new one instead of overwriting it.
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (pdf && printer.outputFileName().isEmpty()) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
     struct Restore {
         QPrinter& p;
-        bool own;
-        ~Restore() { if (own) p.setOutputFileName(QString()); }
-    } restore{printer, ownFile};
+        bool pdf;
+        ~Restore() { if (pdf) p.setOutputFileName(QString()); }
+    } restore{printer, pdf};
     PbPrinterCanvas canvas(printer);
     PB().Run(canvas);
 }

@@ -1,6 +1,7 @@
 #include "output/ReportPrinter.h"
 
 #include "output/OutputError.h"
+#include "shell/SharedState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <memory>
 #include <poppler-qt6.h>
@@ -28,10 +30,22 @@ QPrinter& ReportPrinter()
     return *printer;
 }
 
-bool ChooseReportPrinter(QWidget* parent)
+bool AskReportPrinter(QWidget* parent, const QString& title)
 {
-    QPrintDialog dlg(&ReportPrinter(), parent);
-    return dlg.exec() == QDialog::Accepted;
+    QPrinter& printer = ReportPrinter();
+    // Without a proposal of ours the dialog offers $HOME/print.pdf, and
+    // every job would overwrite the last.
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setOutputFileName(PdfFileFor(title));
+    QPrintDialog dlg(&printer, parent);
+    if (dlg.exec() == QDialog::Accepted) return true;
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setOutputFileName(QString());
+    return false;
+}
+
+bool ChooseReportPrinter(QWidget* parent, const QString& title)
+{
+    if (PreviewMode) return true;
+    return AskReportPrinter(parent, title);
 }
 
 QString PdfFileFor(const QString& title)
@@ -39,8 +53,10 @@ QString PdfFileFor(const QString& title)
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty()) dir = QDir::homePath();
     QDir().mkpath(dir);
+    QString name = title.isEmpty() ? QStringLiteral("Kavro印刷") : title;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    return QDir(dir).filePath(title + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
+    return QDir(dir).filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".pdf"));
 }
 
 void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
@@ -48,6 +64,8 @@ void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         QString target = printer.outputFileName();
         if (target.isEmpty()) target = PdfFileFor(title);
+        // The file is this job's; the next one gets its own.
+        printer.setOutputFileName(QString());
         QFile::remove(target);
         if (!QFile::copy(pdf, target)) throw OutputError(QStringLiteral("PDF を書けません: %1").arg(target));
         return;

@@ -9,16 +9,23 @@ class QWidget;
 namespace kavro {
 
 // One printer for the whole program. On a machine without printers it
-// writes PDF files into the documents folder.
+// writes PDF files into the documents folder: each job a new file named
+// after the report and the time.
 QPrinter& ReportPrinter();
-// The printer dialog on ReportPrinter(); false when the user cancels.
-bool ChooseReportPrinter(QWidget* parent = nullptr);
-// Where a document goes when the printer writes PDF files and the user named
-// no file: the documents folder, the title and the time.
+// The printer dialog a screen shows before a job, so that a job is asked
+// for once: in preview mode it asks nothing here and returns true (the
+// preview's 印刷 asks). False when the user cancels.
+bool ChooseReportPrinter(QWidget* parent = nullptr, const QString& title = {});
+// The printer dialog itself; without a printer it proposes the job's new
+// file (PdfFileFor). False when the user cancels.
+bool AskReportPrinter(QWidget* parent, const QString& title);
+// Where a job goes when the printer writes PDF files: the documents folder,
+// the title and the time (to the millisecond, so never an existing file).
 QString PdfFileFor(const QString& title);
 // Prints every page of the PDF on the printer. When the printer writes a
-// PDF file, the PDF itself is copied there (its text stays searchable).
-// Throws OutputError.
+// PDF file, the PDF itself is copied to the file named in the dialog, or a
+// new one of PdfFileFor (its text stays searchable); the next job then gets
+// a file of its own. Throws OutputError.
 void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title);
 
 }  // namespace kavro

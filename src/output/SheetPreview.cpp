@@ -79,8 +79,9 @@ void SheetPreview::render()
 
 void SheetPreview::print()
 {
-    // Printing from the preview, as from the spreadsheet program's own.
-    if (!ChooseReportPrinter(this)) return;
+    // Printing from the preview, as from the spreadsheet program's own: the
+    // one time this job asks for the printer.
+    if (!AskReportPrinter(this, title_)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         PrintPdf(pdf_, ReportPrinter(), title_);

@@ -1,6 +1,9 @@
 #include "platform/Database.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 namespace kavro {
 
@@ -172,7 +175,25 @@ Value Statement::value(const QString& name) const
 
 // ---- Database
 
+namespace {
+
+// Marked read-only by its permissions: no write bit for anyone. The engine
+// finds this by itself for an ordinary user; the administrator could write
+// it all the same, and must not.
+bool markedReadOnly(const QString& path)
+{
+    struct stat st {};
+    const auto noWriteBits = [&](const QString& p) {
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 && (st.st_mode & 0222) == 0;
+    };
+    return noWriteBits(path) || noWriteBits(QFileInfo(path).absolutePath());
+}
+
+}  // namespace
+
 Database::~Database() { close(); }
+
+bool Database::readOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void Database::fail(int rc) const
 {
@@ -188,6 +209,7 @@ void Database::open(const QString& path, const QString& key, bool create)
     // ATTACH reuses these flags; repairs attach a new file, so CREATE is set
     // whenever the caller may need one.
     if (create) flags |= SQLITE_OPEN_CREATE;
+    else if (markedReadOnly(path)) flags = SQLITE_OPEN_READONLY;
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {

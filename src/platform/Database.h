@@ -106,10 +106,14 @@ public:
 
     // Opens an existing file with its key. The key is checked at once by
     // reading the schema, so a wrong key or a file that is not a database
-    // throws here. `create` makes a new file when none exists.
+    // throws here. `create` makes a new file when none exists. A file, or
+    // a folder, that has no write permission at all is opened read-only,
+    // for its owner and the administrator alike.
     void open(const QString& path, const QString& key, bool create = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // Opened read-only: every write fails with SQLITE_READONLY.
+    bool readOnly() const;
     QString path() const { return path_; }
 
     Statement prepare(const QString& sql);

@@ -38,7 +38,7 @@ RepoSeikyu_frm::RepoSeikyu_frm(Database& db, QWidget* parent) : QWidget(parent),
     setWindowFlags(Qt::Window);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
     resize(Px(16560), Px(8940));
-    choosePrinter = [this] { return ChooseReportPrinter(this); };
+    choosePrinter = [this] { return ChooseReportPrinter(this, QStringLiteral("請求一覧表")); };
     exporter = [](const QString& title, const QString& c1, const QString& c2, QTableWidget* g) { GridToExcel(title, c1, c2, g); };
 
     struct BoxDef { int l, t, w, tab, max; };

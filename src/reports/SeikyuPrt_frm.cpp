@@ -2,6 +2,7 @@
 
 #include "master/LookupImage.h"
 #include "output/PB.h"
+#include "output/ReportPrinter.h"
 #include "platform/Clock.h"
 #include "platform/Twips.h"
 #include "shell/Dates.h"
@@ -11,6 +12,7 @@
 #include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/Lookups.h"
+#include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
@@ -36,7 +38,11 @@ SeikyuPrt_frm::SeikyuPrt_frm(Database& db, QWidget* parent) : QWidget(parent), r
     setWindowFlags(Qt::Window);
     setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
     resize(Px(14820), Px(8520));
-    choosePrinter = [this] { return PbChoosePrinter(this); };
+    // Asked once a run, as every report asks; the preview asks nothing here.
+    choosePrinter = [this] {
+        if (SeikyuLayout == 0) return PreviewMode || PbChoosePrinter(this, QStringLiteral("請求書"));
+        return ChooseReportPrinter(this, QStringLiteral("請求書"));
+    };
     exporter = [](const QString& title, const QString& c1, const QString& c2, QTableWidget* g) { GridToExcel(title, c1, c2, g); };
 
     // The boxes: left, top, width, tab position, maximum bytes.

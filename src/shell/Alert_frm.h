@@ -16,6 +16,9 @@ public:
 
     // Shows msg modally; returns when OK was pressed or the window closed.
     static void Run(const QString& msg);
+    // Makes the form as large as its message needs: the two lines of the
+    // design, or more for a longer message, which is never cut.
+    void fitMessage();
 
     QLabel* Message;
     std::array<QPushButton*, 1> Btn;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cstdio>
 
 namespace kavro {
 
@@ -27,27 +28,31 @@ QString decodeFile(const QByteArray& bytes)
     return utf8.hasError() ? FromSjis(bytes) : s;
 }
 
-bool copyThroughTemporary(const QString& from, const QString& to)
+bool copyFile(const QString& from, const QString& to)
 {
     QFile src(from);
     if (!src.open(QIODevice::ReadOnly)) return false;
-    QSaveFile dst(to);
-    dst.setDirectWriteFallback(false);
-    if (!dst.open(QIODevice::WriteOnly)) return false;
+    QFile dst(to);
+    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     char buf[1 << 16];
     for (;;) {
         const qint64 n = src.read(buf, sizeof buf);
-        if (n < 0) {
-            dst.cancelWriting();
-            return false;
-        }
+        if (n < 0) return false;
         if (n == 0) break;
-        if (dst.write(buf, n) != n) {
-            dst.cancelWriting();
-            return false;
-        }
+        if (dst.write(buf, n) != n) return false;
     }
-    return dst.commit();
+    return dst.flush();
+}
+
+bool passesIntegrityCheck(const QString& path, const QString& key)
+{
+    try {
+        Database db;
+        db.open(path, key);
+        return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -124,17 +129,53 @@ QString BackupCopyName()
     return QStringLiteral("Kavro%1.MDB").arg(WeekdayNumber(Clock::today()));
 }
 
+QString LocalBackupFolder(const QString& dir, const InstallSettings& settings)
+{
+    QString local = LocalPath(settings, WithFinalSeparator(ReadBackupFolder(dir)));
+    if (QDir::isRelativePath(local)) local = QDir(dir).filePath(local);
+    return local;
+}
+
 ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
                         DialogProvider& dialogs)
 {
     if (closeDb) closeDb();
+    // A file that failed its check may have lost rows: it must not take the
+    // place of a sound copy.
+    if (!DatabaseFitForBackup()) {
+        dialogs.alert(QStringLiteral("データベースが起動時の検査に通っていないため、バックアップコピーしませんでした。"
+                                     "前のバックアップはそのままです。"));
+        return ExitBackup::Refused;
+    }
     const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
-    QString local = LocalPath(settings, shown);
-    if (QDir::isRelativePath(local)) local = QDir(dir).filePath(local);
+    const QString local = LocalBackupFolder(dir, settings);
     MakeDriveRoot(settings, shown);
     QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
     const QString target = QDir(local).filePath(BackupCopyName());
-    if (!copyThroughTemporary(QDir(dir).filePath(DatabaseFileName()), target)) return ExitBackup::EndSilently;
+    const QString incoming = QDir(local).filePath(u'.' + BackupCopyName() + QStringLiteral(".new"));
+    if (!copyFile(QDir(dir).filePath(DatabaseFileName()), incoming)) {
+        QFile::remove(incoming);
+        return ExitBackup::EndSilently;
+    }
+    if (!passesIntegrityCheck(incoming, settings.databasePassword())) {
+        QFile::remove(incoming);
+        dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
+        return ExitBackup::Refused;
+    }
+    // The key beside the copies: without it no copy could ever be opened.
+    // (A backup folder that is the working folder has the whole file already.)
+    InstallSettings key;
+    key.setDatabasePassword(settings.databasePassword());
+    const bool ownFolder = QFileInfo(local).canonicalFilePath() == QFileInfo(dir).canonicalFilePath();
+    if (!ownFolder && !key.save(local)) {
+        QFile::remove(incoming);
+        return ExitBackup::EndSilently;
+    }
+    // One rename over the earlier copy: it is replaced whole or not at all.
+    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(incoming);
+        return ExitBackup::EndSilently;
+    }
     dialogs.alert(shown + QStringLiteral("へバックアップコピーしました。"));
     return ExitBackup::Copied;
 }

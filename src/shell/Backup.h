@@ -37,17 +37,27 @@ inline void SetBackupPath(const QString& dir = QStringLiteral(".")) { SetBackupP
 QString WithFinalSeparator(const QString& folder);
 // The name of today's copy: "Kavro1.MDB" (Sunday) .. "Kavro7.MDB".
 QString BackupCopyName();
+// The backup folder of the working folder `dir` on this machine: the typed
+// folder through the drive table, relative to `dir` when it is relative.
+QString LocalBackupFolder(const QString& dir, const InstallSettings& settings);
 
 enum class ExitBackup {
     Copied,        // the copy is in place and its message was shown
     EndSilently,   // the copy failed; the program ends without a word
+    Refused,       // the database or its copy failed its check; the earlier
+                   // copy stays, and the user was told
 };
 
 // The exit sequence up to the end of the program: closes the database
-// through `closeDb`, makes the folder (one level; errors ignored), copies
-// Kavro.MDB of `dir` into it through a temporary name, so that a failed
-// copy never leaves a broken file over a good one, and shows
-// folder + "へバックアップコピーしました。". The caller then ends the program.
+// through `closeDb`; when the database passed its check at this start (or
+// the user chose to keep it after a repair: DatabaseFitForBackup), makes
+// the folder (one level; errors ignored), copies Kavro.MDB of `dir` into it
+// under a temporary name, checks the copy with integrity_check, keeps the
+// installation's key beside the copies (Kavro.conf, readable by its owner
+// only, so that a copy opens on its own) and renames the copy over the
+// earlier one of the weekday; then shows folder + "へバックアップコピーしました。".
+// A failed copy or check never leaves anything over a good copy. The
+// caller then ends the program.
 ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
                         DialogProvider& dialogs);
 // As above with the installation settings read from `dir` and the dialogs in use.

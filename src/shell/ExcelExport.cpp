@@ -1,5 +1,7 @@
 #include "shell/ExcelExport.h"
 
+#include "shell/Dialogs.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -68,6 +70,7 @@ ExportGrid GridContents(const QTableWidget& grid)
             head << (h ? h->text() : grid.model()->headerData(c, Qt::Horizontal).toString());
         }
         g.rows.push_back(head);
+        g.headed = true;
     }
     for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList row;
@@ -122,7 +125,7 @@ bool WriteGridWorkbook(const QString& path, const QString& title, const QString&
             QDate d;
             if (text.isEmpty()) {
                 worksheet_write_blank(ws, row, sc, col.numeric ? plainCell : textCell);
-            } else if (!col.numeric) {
+            } else if (!col.numeric || (grid.headed && r == 0)) {
                 worksheet_write_string(ws, row, sc, utf8(text).c_str(), textCell);
             } else if (readsAsNumber(text, &v)) {
                 worksheet_write_number(ws, row, sc, v, plainCell);
@@ -155,13 +158,23 @@ void GridToExcel(const QString& title, const QString& cond1, const QString& cond
             if (!target.isEmpty()) {
                 if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".xlsx");
                 QFile::remove(target);  // the dialog has asked before overwriting
-                if (QFile::copy(made, target)) QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+                if (QFile::copy(made, target))
+                    OpenSavedWorkbook(target, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
+                else
+                    Alert(QStringLiteral("ブックを %1 に保存できませんでした。").arg(QDir::toNativeSeparators(target)));
             }
         }
     } catch (...) {
         // The export is a convenience: a failure in it reports nothing.
     }
     if (grid->rowCount() > 0) grid->setCurrentCell(grid->rowCount() - 1, std::max(0, grid->currentColumn()));
+}
+
+void OpenSavedWorkbook(const QString& path, const std::function<bool(const QUrl&)>& open)
+{
+    if (open(QUrl::fromLocalFile(path))) return;
+    Alert(QStringLiteral("ブックを %1 に保存しました。\nこのブックを開くプログラムが見つからないため、開けませんでした。")
+              .arg(QDir::toNativeSeparators(path)));
 }
 
 QString XlsCell(const QString& letters, std::int16_t row, std::int16_t dc, std::int16_t dr)

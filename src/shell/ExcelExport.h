@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QTableWidget;
+class QUrl;
 
 namespace kavro {
 
@@ -19,6 +21,9 @@ struct ExportColumn {
 struct ExportGrid {
     std::vector<ExportColumn> columns;
     std::vector<QStringList> rows;  // the heading row first
+    // rows[0] is the grid's heading: text in every column, even where it
+    // reads as a number (".0" to ".9" over a chart's columns).
+    bool headed = false;
 };
 
 // The grid's contents: the header row (when the header is shown) and every
@@ -35,8 +40,13 @@ bool WriteGridWorkbook(const QString& path, const QString& title, const QString&
 
 // The "Excel" button of the list screens: builds the workbook, asks where to
 // keep it (Cancel discards it) and opens it in the desktop's spreadsheet
-// program. Errors are ignored. Afterwards the grid's current row is its last.
+// program. A workbook that cannot be saved or opened is said so, with the
+// place it was kept; other errors are ignored. Afterwards the grid's
+// current row is its last.
 void GridToExcel(const QString& title, const QString& cond1, const QString& cond2, QTableWidget* grid);
+// Opens the saved workbook through `open` (the desktop's launcher); when it
+// cannot, tells where the workbook was saved.
+void OpenSavedWorkbook(const QString& path, const std::function<bool(const QUrl&)>& open);
 
 // The cell address moved by the offsets: XlsCell("AB", 3, 2, 1) is "AD4".
 QString XlsCell(const QString& letters, std::int16_t row, std::int16_t dc, std::int16_t dr);

@@ -4,6 +4,10 @@
 #include "shell/Utility.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -189,6 +193,34 @@ void CopyIfBlank(const QLineEdit* src, QLineEdit* dst)
     if (!src || !dst || HasValue(dst->text())) return;
     dst->setText(src->text());
     LimitText(dst);
+}
+
+namespace {
+
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight).darker(130), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5));
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+void InstallFocusMarks()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (dynamic_cast<FocusMarkStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new FocusMarkStyle(QApplication::style()->name()));
 }
 
 }  // namespace kavro

@@ -1,14 +1,18 @@
 #include "shell/dbAccess.h"
 #include "platform/Text.h"
 
+#include "platform/CipherFile.h"
 #include "platform/InstallSettings.h"
 #include "shell/Schema.h"
+#include "shell/ActionError.h"
+#include "shell/DatabaseRepair.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 namespace kavro {
@@ -41,9 +45,117 @@ void openChecked(Database& db, const QString& path, const QString& key)
     }
 }
 
-constexpr int kRepairAttempts = 3;
+bool fitForBackup = false;
+
+OpenDbError failure(const DbError& e)
+{
+    return {e.code(), QStringLiteral("SQLCipher"), e.message(), false};
+}
+
+std::optional<OpenDbError> openAfterRepair(const QString& path, const QString& key)
+{
+    try {
+        openChecked(MainDb(), path, key);
+    } catch (const DbError& e) {
+        return failure(e);
+    }
+    fitForBackup = true;
+    return std::nullopt;
+}
+
+OpenDbError cannotReplace()
+{
+    return {SQLITE_CANTOPEN, QStringLiteral("Kavro"),
+            QStringLiteral("壊れたデータベース %1 を置き換えられません。").arg(DatabaseFileName()), false};
+}
+
+// The damaged file and its rebuilt copy: a copy that lost nothing takes its
+// place; otherwise the user chooses, and the working file stays as it was
+// unless a sound backup or the rebuilt copy is chosen.
+std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path, const InstallSettings& settings,
+                                        const RepairReport& report, DialogProvider& dialogs)
+{
+    const QString key = settings.databasePassword();
+    // The damaged file is kept (once) before anything takes its place.
+    const auto keptThenPut = [&](const std::function<bool()>& put) {
+        const QString kept = KeepDamagedFile(path);
+        return !kept.isEmpty() && put() ? kept : QString();
+    };
+    const auto rebuiltInPlace = [&] { return keptThenPut([&] { return ReplaceByRename(report.rebuilt, path); }); };
+    if (report.lossless()) {
+        const QString kept = rebuiltInPlace();
+        if (kept.isEmpty()) {
+            QFile::remove(report.rebuilt);
+            return cannotReplace();
+        }
+        dialogs.alert(QStringLiteral("データベース %1 が壊れていたため修復しました。失われた行はありません。\n"
+                                     "壊れたファイルは %2 として残しました。")
+                          .arg(DatabaseFileName(), QFileInfo(kept).fileName()));
+        return openAfterRepair(path, key);
+    }
+
+    const auto backup = NewestSoundBackup(dir, settings);
+    QString told = QStringLiteral("データベース %1 が壊れています。%2\n%3\n作業中のファイルはそのままです。")
+                       .arg(DatabaseFileName(),
+                            report.rebuilt.isEmpty() ? QString() : QStringLiteral("修復したコピーでは次の行が失われます。"),
+                            LossText(report));
+    if (backup)
+        told += QStringLiteral("\n最新の正常なバックアップ: %1（%2 に作成。それより後に入力したものは含みません）")
+                    .arg(QDir::toNativeSeparators(backup->path), backup->written.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+    else
+        told += QStringLiteral("\n検査に通るバックアップはありません。");
+    dialogs.alert(told);
+    if (backup) {
+        if (dialogs.confirm(QStringLiteral("最新の正常なバックアップに戻しますか。"), QStringLiteral("バックアップに戻す"),
+                            QStringLiteral("戻さない"))) {
+            if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
+            if (keptThenPut([&] { return RestoreBackup(backup->path, path, key); }).isEmpty()) return cannotReplace();
+            return openAfterRepair(path, key);
+        }
+    }
+    if (!report.rebuilt.isEmpty()
+        && dialogs.confirm(QStringLiteral("行の失われた修復コピーを使いますか。"),
+                           QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する"))) {
+        if (rebuiltInPlace().isEmpty()) {
+            QFile::remove(report.rebuilt);
+            return cannotReplace();
+        }
+        return openAfterRepair(path, key);
+    }
+    if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
+    dialogs.alert(QStringLiteral("Kavro を終了します。データベース %1 は変更していません。").arg(DatabaseFileName()));
+    return OpenDbError{SQLITE_CORRUPT, QStringLiteral("SQLCipher"), QStringLiteral("データベースが壊れています。"), true};
+}
 
 }  // namespace
+
+bool DatabaseFitForBackup() { return fitForBackup; }
+void SetDatabaseFitForBackup(bool fit) { fitForBackup = fit; }
+
+std::optional<QString> DatabaseWriteProblem(Database& db)
+{
+    const auto noWriteBits = [](const QString& p) {
+        const QFile::Permissions w = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        return QFileInfo::exists(p) && !(QFileInfo(p).permissions() & w);
+    };
+    const QString folder = QFileInfo(db.path()).absolutePath();
+    const auto where = [&]() -> QString {
+        if (noWriteBits(db.path())) return QStringLiteral("%1 が読み取り専用です。").arg(QFileInfo(db.path()).fileName());
+        if (noWriteBits(folder)) return QStringLiteral("作業フォルダ %1 が読み取り専用です。").arg(folder);
+        return {};
+    };
+    try {
+        // A write that is rolled back: the file is not touched.
+        Transaction t(db);
+        db.exec(QStringLiteral("CREATE TABLE kavro_write_probe (x)"));
+        t.rollback();
+        return std::nullopt;
+    } catch (const DbError& e) {
+        QString cause = where();
+        if (cause.isEmpty()) cause = DbErrorCause(e.code());
+        return cause + QStringLiteral("（エラー番号 %1: %2）").arg(e.code()).arg(e.message());
+    }
+}
 
 QString NullToStr(const Value& v)
 {
@@ -60,8 +172,9 @@ Value NullToZero(const Value& v)
     return v.isNull() ? Value(0) : v;
 }
 
-std::optional<OpenDbError> OpenDb(const QString& dir)
+std::optional<OpenDbError> OpenDb(const QString& dir, DialogProvider& dialogs)
 {
+    fitForBackup = false;
     InstallSettings settings;
     const QString path = QDir(dir).filePath(DatabaseFileName());
     if (!settings.load(dir))
@@ -71,22 +184,31 @@ std::optional<OpenDbError> OpenDb(const QString& dir)
         return OpenDbError{SQLITE_CANTOPEN, QStringLiteral("SQLCipher"),
                            QStringLiteral("データベース %1 が見つかりません。").arg(DatabaseFileName())};
     const QString key = settings.databasePassword();
-    for (int attempt = 0;; ++attempt) {
-        try {
-            openChecked(MainDb(), path, key);
-            return std::nullopt;
-        } catch (const DbError& e) {
-            if (e.code() == SQLITE_CORRUPT && attempt < kRepairAttempts) {
-                try {
-                    RepairDatabase(path, key);
-                    continue;
-                } catch (const DbError& r) {
-                    return OpenDbError{r.code(), QStringLiteral("SQLCipher"), r.message()};
-                }
+    // Left over from a start that ended while rebuilding.
+    QFile::remove(path + QStringLiteral(".rebuilt"));
+    try {
+        openChecked(MainDb(), path, key);
+        fitForBackup = true;
+        return std::nullopt;
+    } catch (const DbError& e) {
+        if (e.code() == SQLITE_NOTADB) {
+            // The engine says the same of a wrong key and of a damaged first page.
+            switch (CheckKeyAgainstFile(path, key)) {
+            case KeyVerdict::WrongKey: return OpenDbError{e.code(), QStringLiteral("SQLCipher"), WrongKeyMessage()};
+            case KeyVerdict::FirstPageDamaged: return settleDamage(dir, path, settings, RepairReport{}, dialogs);
+            case KeyVerdict::Opens: return failure(e);
             }
-            return OpenDbError{e.code(), QStringLiteral("SQLCipher"), e.message()};
         }
+        if (e.code() != SQLITE_CORRUPT) return failure(e);
     }
+    RepairReport report;
+    try {
+        report = RepairDatabase(path, key);
+    } catch (const DbError& r) {
+        QFile::remove(path + QStringLiteral(".rebuilt"));
+        return failure(r);
+    }
+    return settleDamage(dir, path, settings, report, dialogs);
 }
 
 QString OpenDbErrorText(const OpenDbError& e)
@@ -170,74 +292,6 @@ void AlterColumnType(Database& db, const QString& table, const QString& column, 
     db.exec(QStringLiteral("DROP TABLE %1").arg(tmp));
     for (const QString& s : indexSql) db.exec(s);
     t.commit();
-}
-
-void RepairDatabase(const QString& path, const QString& key)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString damaged = path + QStringLiteral(".damaged-") + stamp;
-    QFile::remove(damaged);
-    if (!QFile::copy(path, damaged))
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("cannot keep a copy of the damaged file"));
-    const QString rebuilt = path + QStringLiteral(".rebuilt");
-    QFile::remove(rebuilt);
-
-    Database src;
-    src.open(damaged, key);
-    Database dst;
-    dst.open(rebuilt, key, true);
-
-    struct Obj { QString type, name, sql; };
-    std::vector<Obj> objs;
-    {
-        Statement st = src.prepare(QStringLiteral(
-            "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
-            "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END"));
-        while (st.step()) objs.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
-    }
-    dst.begin();
-    for (const Obj& o : objs) {
-        if (o.type != QLatin1String("table")) continue;
-        dst.exec(o.sql);
-        const int ncols = static_cast<int>(src.columns(o.name).size());
-        QStringList qs;
-        for (int i = 0; i < ncols; ++i) qs << QStringLiteral("?");
-        Statement ins = dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(o.name, qs.join(u',')));
-        // Rows are read in rowid order; past a damaged page the reading
-        // jumps ahead in growing steps until it finds readable rows again.
-        std::int64_t last = std::numeric_limits<std::int64_t>::min();
-        std::int64_t skip = 0;
-        for (;;) {
-            bool progressed = false;
-            try {
-                Statement rd = src.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(o.name));
-                rd.bind(1, static_cast<long long>(last + skip));
-                while (rd.step()) {
-                    last = rd.value(0).toInt64();
-                    for (int i = 0; i < ncols; ++i) ins.bind(i + 1, rd.value(i + 1));
-                    ins.exec();
-                    ins.reset();
-                    progressed = true;
-                    skip = 0;
-                }
-                break;  // read to the end
-            } catch (const DbError&) {
-                if (last == std::numeric_limits<std::int64_t>::min()) last = 0;
-                skip = skip == 0 ? 1 : skip * 2;
-                if (!progressed && skip > (std::int64_t{1} << 40)) break;
-            }
-        }
-    }
-    for (const Obj& o : objs) {
-        if (o.type == QLatin1String("table")) continue;
-        try { dst.exec(o.sql); } catch (const DbError&) {}
-    }
-    dst.commit();
-    dst.close();
-    src.close();
-    QFile::remove(path);
-    if (!QFile::rename(rebuilt, path))
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("cannot replace the damaged file"));
 }
 
 }  // namespace kavro

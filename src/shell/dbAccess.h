@@ -2,6 +2,7 @@
 // The one database connection of the process and the column conventions
 // every screen reads and writes by.
 #include "platform/Database.h"
+#include "shell/Dialogs.h"
 
 #include <QString>
 #include <optional>
@@ -18,12 +19,36 @@ struct OpenDbError {
     int number = 0;
     QString source;
     QString description;
+    // The user has been told already (a damaged file, and the choice to
+    // stop): the program ends without the fatal message.
+    bool told = false;
 };
 
-// Opens Kavro.MDB in `dir` with the installation's database password.
-// A damaged file is rebuilt (the damaged file is kept beside it) and the
-// open tried again, a few times at most. nullopt on success.
-std::optional<OpenDbError> OpenDb(const QString& dir = QStringLiteral("."));
+// Opens Kavro.MDB in `dir` with the installation's database password and
+// checks it (quick_check). nullopt on success.
+//
+// A damaged file is rebuilt into a copy beside it (DatabaseRepair.h). A copy
+// that lost nothing goes into place by one rename over the damaged file,
+// which is kept once beside it, and the user is told. When rows were lost
+// the working file stays as it was: `dialogs` tells which tables lost how
+// many rows and offers the newest backup copy that passes integrity_check
+// (with its date), then the rebuilt copy; declining both stops the program.
+// A key that opens no page of the file gives "Kavro.conf の鍵でデータベースを
+// 開けません"; a damaged first page is a damaged file, as above.
+std::optional<OpenDbError> OpenDb(const QString& dir, DialogProvider& dialogs);
+inline std::optional<OpenDbError> OpenDb(const QString& dir = QStringLiteral(".")) { return OpenDb(dir, Dialogs()); }
+
+// The message of a key that does not open the database.
+inline QString WrongKeyMessage() { return QStringLiteral("Kavro.conf の鍵でデータベースを開けません"); }
+
+// Whether the open database passed its check at this start, or is the copy
+// the user chose after a repair: only such a file may replace a backup copy.
+bool DatabaseFitForBackup();
+void SetDatabaseFitForBackup(bool fit);
+
+// Why nothing can be saved in the open database (a read-only file or folder,
+// a full disk), tried with a write that is rolled back; nullopt when writing works.
+std::optional<QString> DatabaseWriteProblem(Database& db);
 // The text of the fatal message box titled "エラー".
 QString OpenDbErrorText(const OpenDbError& e);
 // Closes the database (the old workspace close).
@@ -32,11 +57,6 @@ void CloseDb();
 // Brings an older file up to the current schema. Each step runs by itself
 // and its error is ignored; a second run changes nothing.
 void UpgradeSchema(Database& db);
-
-// Rebuilds a damaged database file from whatever can still be read; the
-// damaged file is kept as `<path>.damaged-<time>`. Throws DbError when the
-// file cannot be read at all.
-void RepairDatabase(const QString& path, const QString& key);
 
 // Changes the declared type of a column, keeping its values (converted when
 // the new type is CURRENCY and the old one held plain yen). No-op when the

@@ -1,5 +1,6 @@
 // The main menu's dispatch: one instance per screen with init on every
 // press, the hidden gesture, disabled buttons and the relayout.
+#include "support/QtTestMain.h"
 #include "app/main_menu.h"
 #include "shell/Screen.h"
 #include "support/TestSupport.h"
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MainMenuTest)
+KAVRO_QTEST_MAIN(MainMenuTest)
 #include "MainMenu_qtest.moc"

@@ -6,6 +6,7 @@
 #include "reports/SeikyuPrt_frm.h"
 #include "shell/TextBox.h"
 #include "support/TestSupport.h"
+#include "support/QtTestMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -61,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ReportMenuTest)
+KAVRO_QTEST_MAIN(ReportMenuTest)
 #include "ReportMenu_qtest.moc"

@@ -1,4 +1,5 @@
 // Drives the real start-up: splash, login prompt, main menu.
+#include "support/QtTestMain.h"
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +43,18 @@ void whenModal(const char* cls, std::function<void(QWidget*)> act)
     timer->start();
 }
 
+// Reads and closes the next message.
+void answerAlert(QString* seen)
+{
+    whenModal("Alert_frm", [seen](QWidget* a) {
+        for (auto* l : a->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) *seen += l->text();
+        auto* ok = a->findChild<QPushButton*>();
+        QVERIFY(ok);
+        ok->click();
+    });
+}
+
 void answerPassword(const QString& text, QString* alertSeen = nullptr)
 {
     whenModal("Request_frm", [text, alertSeen](QWidget* w) {
@@ -51,15 +65,7 @@ void answerPassword(const QString& text, QString* alertSeen = nullptr)
         box->selectAll();
         if (!text.isEmpty()) QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
-        if (alertSeen) {
-            whenModal("Alert_frm", [alertSeen](QWidget* a) {
-                for (auto* l : a->findChildren<QLabel*>())
-                    if (!l->text().isEmpty()) *alertSeen += l->text();
-                auto* ok = a->findChild<QPushButton*>();
-                QVERIFY(ok);
-                ok->click();
-            });
-        }
+        if (alertSeen) answerAlert(alertSeen);
     });
 }
 
@@ -241,18 +247,44 @@ private Q_SLOTS:
         QVERIFY(!MainDb().isOpen());
     }
 
-    void emptySettingsTableLetsAnEmptyAnswerIn()
+    void settingsWithoutTheLoginRowOpenForNobody()
     {
-        auto t = fixture(QString(), false);
-        answerPassword(QString());
+        // An empty settings table, and one with rows but not the login's.
+        for (const bool otherRows : {false, true}) {
+            auto t = fixture(QString(), false);
+            if (otherRows) {
+                Database db;
+                db.open(t->path(), test::TestKey());
+                db.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (2, '1'), (100, '0')"));
+            }
+            QString alert;
+            answerAlert(&alert);
+            StartOutcome outcome{};
+            auto menu = StartKavro(t->dir(), &outcome, false);
+            QVERIFY(!menu);
+            QCOMPARE(outcome, StartOutcome::NoLoginRow);
+            QCOMPARE(alert, NoLoginRowMessage());
+            QVERIFY(alert.contains(QStringLiteral("kavro-setup")));
+            QVERIFY(!MainDb().isOpen());
+        }
+    }
+
+    void aDatabaseThatCannotBeWrittenIsToldAtStart()
+    {
+        auto t = fixture(QStringLiteral("Kavro2026"));
+        QVERIFY(QFile::setPermissions(t->path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QString alert;
+        answerPassword(QStringLiteral("Kavro2026"), &alert);
         StartOutcome outcome{};
         auto menu = StartKavro(t->dir(), &outcome, false);
+        QFile::setPermissions(t->path(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(outcome, StartOutcome::MenuReady);
         QVERIFY(menu);
-        QVERIFY(!PreviewMode);
-        QCOMPARE(SeikyuLayout, std::int16_t(0));
+        QVERIFY2(alert.contains(QStringLiteral("保存できません")), qPrintable(alert));
+        QVERIFY2(alert.contains(QStringLiteral("Kavro.MDB が読み取り専用です")), qPrintable(alert));
+        QVERIFY(MainDb().readOnly());
     }
 };
 
-QTEST_MAIN(StartupTest)
+KAVRO_QTEST_MAIN(StartupTest)
 #include "Startup_qtest.moc"

@@ -1,5 +1,6 @@
 // The billing screen and the consignor screens through their real forms:
 // the keyboard path, the refusals, the saves and the lookups.
+#include "support/QtTestMain.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
 #include "billing/BKItaku_frm.h"
@@ -312,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BillingForms)
+KAVRO_QTEST_MAIN(BillingForms)
 #include "BillingForms_qtest.moc"

@@ -2,6 +2,7 @@
 // request files written where the consignors' settings say (drives mapped
 // through the Kavro.conf beside the database), the result files booked,
 // the statements printed, and a setting that climbs out of its drive refused.
+#include "support/QtTestMain.h"
 #include "DebitWorld.h"
 
 #include "billing/Seikyu_frm.h"
@@ -356,5 +357,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DebitButtons)
+KAVRO_QTEST_MAIN(DebitButtons)
 #include "DebitButtons_qtest.moc"

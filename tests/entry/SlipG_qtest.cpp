@@ -1,5 +1,6 @@
 // The meter readings of a month through the real form: keys, the edit box
 // over the grid, saving, refusals, fromexe, the workbook and the focus rule.
+#include "support/QtTestMain.h"
 #include "entry/SlipG_frm.h"
 #include "master/HelpDeal_frm.h"
 #include "master/LookupForm.h"
@@ -406,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SlipGTest)
+KAVRO_QTEST_MAIN(SlipGTest)
 #include "SlipG_qtest.moc"

@@ -2,6 +2,7 @@
 // through the kind lists, amounts and texts, saved, browsed with ← and →
 // (which fill the receivables grid), deleted after the question; the
 // receivables view from its own boxes; the lookups.
+#include "support/QtTestMain.h"
 #include "entry/SlipN2_frm.h"
 #include "platform/Clock.h"
 #include "shell/TextBox.h"
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ReceiptForm)
+KAVRO_QTEST_MAIN(ReceiptForm)
 #include "SlipN2_qtest.moc"

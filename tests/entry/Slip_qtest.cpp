@@ -1,6 +1,7 @@
 // The sales slip screen through its real form: a slip keyed line by line
 // with Enter (product, line amount, tax line), saved from the button,
 // browsed with ← and →, deleted; the lookups; a date refused in its box.
+#include "support/QtTestMain.h"
 #include "entry/Slip_frm.h"
 #include "master/LookupImage.h"
 #include "platform/Clock.h"
@@ -204,5 +205,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SlipForm)
+KAVRO_QTEST_MAIN(SlipForm)
 #include "Slip_qtest.moc"

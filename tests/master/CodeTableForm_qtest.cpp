@@ -1,6 +1,7 @@
 // The code-table screen through its real form: the keyboard path, the
 // short name copied from the name, saving by Enter, the lookup list, and
 // the window of a name outside the five.
+#include "support/QtTestMain.h"
 #include "master/Help_frm.h"
 #include "master/LookupImage.h"
 #include "master/ms_frm.h"
@@ -122,5 +123,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(CodeTableForm)
+KAVRO_QTEST_MAIN(CodeTableForm)
 #include "CodeTableForm_qtest.moc"

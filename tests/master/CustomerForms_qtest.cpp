@@ -1,6 +1,7 @@
 // The customer screen and the opening-balance screen through their real
 // forms: the Enter path, the proposals made on entering and leaving boxes,
 // the check boxes, and the in-place amount editing.
+#include "support/QtTestMain.h"
 #include "master/LookupForm.h"
 #include "master/LookupImage.h"
 #include "master/MstDeal_frm.h"
@@ -218,5 +219,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(CustomerForms)
+KAVRO_QTEST_MAIN(CustomerForms)
 #include "CustomerForms_qtest.moc"

@@ -186,7 +186,9 @@ TEST_F(RateBands, AFailedSaveLeavesTheOldBandsWhole)
     EXPECT_EQ(stored(1), (QStringList{"0-10:1000/100", "11-20:2000/90"}));
     EXPECT_EQ(grid(), before);
     ASSERT_EQ(dialogs.alerts().size(), 1);
-    EXPECT_TRUE(dialogs.alerts()[0].startsWith(QStringLiteral("料金表を保存できませんでした。")));
+    // The one handler's message: nothing written, the number and the engine's text.
+    EXPECT_TRUE(dialogs.alerts()[0].contains(QStringLiteral("書き込まれたものはありません")));
+    EXPECT_TRUE(dialogs.alerts()[0].contains(QStringLiteral("エラー番号 19: disk full"))) << dialogs.alerts()[0].toStdString();
     EXPECT_FALSE(tmp.db().inTransaction());
 }
 

@@ -1,4 +1,5 @@
 // The gas rate screen through its real form: keys, arrows, the chart and its workbook.
+#include "support/QtTestMain.h"
 #include "master/GTanka_frm.h"
 #include "output/Workbook.h"
 #include "platform/Database.h"
@@ -146,11 +147,11 @@ private Q_SLOTS:
         QCOMPARE(cond1, QStringLiteral("パターン : 0001"));
         Workbook wb(path);
         QCOMPARE(wb.cellText(QStringLiteral("A4")).trimmed(), QStringLiteral("パターン : 0001"));
-        // The headings of the charge columns are read as numbers by the sheet, as typed
-        // into the spreadsheet: ".3" is the number 0.3.
+        // The headings of the charge columns stay the text they show: ".3" is
+        // not the number 0.3.
         for (int c = 1; c <= 10; ++c) {
-            QVERIFY(wb.cellIsNumber(colName(c) + QStringLiteral("6")));
-            QCOMPARE(wb.cellText(colName(c) + QStringLiteral("6")).toDouble(), w.List()->horizontalHeaderItem(c)->text().toDouble());
+            QVERIFY(!wb.cellIsNumber(colName(c) + QStringLiteral("6")));
+            QCOMPARE(wb.cellText(colName(c) + QStringLiteral("6")), w.List()->horizontalHeaderItem(c)->text());
         }
         for (int r = 0; r < w.List()->rowCount(); ++r)
             for (int c = 0; c < 11; ++c) {
@@ -207,5 +208,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GTankaTest)
+KAVRO_QTEST_MAIN(GTankaTest)
 #include "GTanka_qtest.moc"

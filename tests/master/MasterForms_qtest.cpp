@@ -1,5 +1,6 @@
 // The master screens and the search lists through their real forms: the
 // keyboard path, the lookup image and a click on a list row.
+#include "support/QtTestMain.h"
 #include "master/HelpDeal_frm.h"
 #include "master/HelpN_frm.h"
 #include "master/HelpSlip_frm.h"
@@ -52,6 +53,16 @@ private Q_SLOTS:
         tmp->db().exec(QStringLiteral("INSERT INTO Rte (Code,Kana,Namae,Kensin) VALUES (1,'ｷﾀﾏﾁ','北町',20),(2,'ｱｻﾋ','朝日',0)"));
     }
     void cleanup() { end(); }
+
+    void noProposalBeyondTheCodeBox()
+    {
+        tmp->db().exec(QStringLiteral("INSERT INTO Rte (Code, Namae) VALUES (99999, '最後')"));
+        MstRte_frm form(tmp->db());
+        test::ShowActive(form);
+        form.init();
+        QCOMPARE(form.ebox(0)->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), form.ebox(0));
+    }
 
     void areaKeyboardPath()
     {
@@ -256,5 +267,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(MasterForms)
+KAVRO_QTEST_MAIN(MasterForms)
 #include "MasterForms_qtest.moc"

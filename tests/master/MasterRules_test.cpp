@@ -82,6 +82,23 @@ TEST_F(AreaMaster, ClearProposesTheNextCodeAndOneOnAnEmptyTable)
     EXPECT_EQ(rules.box[0], QStringLiteral("1"));
 }
 
+TEST_F(AreaMaster, AProposalThatDoesNotFitTheCodeBoxIsNotMade)
+{
+    rules.setCodeBytes(5);  // the area screen's code box
+    struct Case { int highest; const char* proposed; };
+    for (const Case& c : {Case{99998, "99999"}, Case{99999, ""}, Case{2147483647, ""}}) {
+        tmp.db().exec(QStringLiteral("INSERT OR REPLACE INTO Rte (Code, Namae) VALUES (?, 'x')"), {c.highest});
+        rules.box = {QStringLiteral("2"), QStringLiteral("a"), {}, {}};
+        rules.ClrScreen();
+        EXPECT_EQ(rules.box, (QStringList{QString::fromUtf8(c.proposed), {}, {}, {}})) << c.highest;
+        EXPECT_EQ(rules.focusBox, 0);
+        // Stepping past the highest code clears the same way.
+        rules.box[0] = QString::number(c.highest);
+        rules.cmdRight_Click();
+        EXPECT_EQ(rules.box[0], QString::fromUtf8(c.proposed)) << c.highest;
+    }
+}
+
 TEST_F(AreaMaster, DeleteAsksFirstAndHonoursTheAnswer)
 {
     rules.box = {QStringLiteral("5"), {}, {}, {}};

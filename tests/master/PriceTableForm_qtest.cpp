@@ -1,6 +1,7 @@
 // The price table through its real form: prices typed one capacity at a
 // time land in the grid, the kind switch, saving, and the grid the export
 // reads.
+#include "support/QtTestMain.h"
 #include "master/MstTanka_frm.h"
 #include "output/Workbook.h"
 #include "shell/ExcelExport.h"
@@ -108,5 +109,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(PriceTableForm)
+KAVRO_QTEST_MAIN(PriceTableForm)
 #include "PriceTableForm_qtest.moc"

@@ -1,3 +1,4 @@
+#include "support/QtTestMain.h"
 #include "output/GridLayout.h"
 
 #include <QApplication>
@@ -260,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GridEditTest)
+KAVRO_QTEST_MAIN(GridEditTest)
 #include "GridEdit_qtest.moc"

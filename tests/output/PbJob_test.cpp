@@ -102,7 +102,9 @@ TEST_F(PrintJob, AJobWithoutAFinishedPageWritesNothing)
     } catch (const PbError&) {
     }
     EXPECT_FALSE(QFile::exists(file));
-    // Without a job each document is its own.
+    // Without a job each document is its own (the job has let go of the file).
+    EXPECT_TRUE(PbPrinter().outputFileName().isEmpty());
+    PbPrinter().setOutputFileName(file);
     document(QStringLiteral("alone"));
     EXPECT_EQ(pages(), QStringList{"alone"});
 }

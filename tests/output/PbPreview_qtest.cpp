@@ -1,3 +1,4 @@
+#include "support/QtTestMain.h"
 #include "output/FM.h"
 #include "output/PB.h"
 #include "shell/SharedState.h"
@@ -53,5 +54,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PbPreviewTest)
+KAVRO_QTEST_MAIN(PbPreviewTest)
 #include "PbPreview_qtest.moc"

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using namespace kavro;
 using kavro::test::MakeTemplates;
@@ -89,4 +90,37 @@ TEST(ReportPdf, AFailedConversionIsAnError)
     EXPECT_THROW(ConvertToPdf({junk}, dir.path()), OutputError);
     EXPECT_THROW(ConvertToPdf({dir.filePath(QStringLiteral("a/x.xlsx")), dir.filePath(QStringLiteral("b/x.xlsx"))}, dir.path()),
                  OutputError);
+}
+
+TEST(ReportPdf, ALongJobIsSplitAcrossTheCoresAndAShortOneIsNot)
+{
+    struct Case { int pages, cores, processes; };
+    for (const Case& c : {Case{1, 8, 1}, Case{11, 8, 1}, Case{24, 8, 2}, Case{200, 8, 8}, Case{200, 15, 15},
+                          Case{1200, 8, 8}, Case{200, 1, 1}, Case{200, 0, 1}})
+        EXPECT_EQ(ConversionProcesses(c.pages, c.cores), c.processes) << c.pages << " pages, " << c.cores << " cores";
+    // The old fixed three minutes stopped a report of some 1,200 pages.
+    EXPECT_GT(ConversionTimeoutMs(1200), 1200 * 1000);
+    EXPECT_GT(ConversionTimeoutMs(1200), ConversionTimeoutMs(150));
+    EXPECT_GE(ConversionTimeoutMs(1), 60000);
+}
+
+TEST(ReportPdf, ChunksConvertedSideBySideAreJoinedInOrder)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    QStringList pages;
+    for (int i = 1; i <= 9; ++i) {
+        const QString file = dir.filePath(QStringLiteral("page-%1.xlsx").arg(i, 5, 10, QLatin1Char('0')));
+        lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        worksheet_write_string(ws, 0, 0, QStringLiteral("頁%1番").arg(i).toUtf8().constData(), nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+        pages << file;
+    }
+    const QStringList pdfs = ConvertToPdf(pages, dir.path(), -1, 4);
+    ASSERT_EQ(pdfs.size(), 9);
+    const QString job = dir.filePath(QStringLiteral("job.pdf"));
+    JoinPdf(pdfs, job);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_TRUE(kavro::test::PdfText(job, i).contains(QStringLiteral("頁%1番").arg(i))) << "page " << i;
 }

@@ -1,5 +1,7 @@
 // The desktop side of the spreadsheet output: printing a job to a PDF file
 // through the report printer, the preview window, and reading a grid.
+#include "support/QtTestMain.h"
+#include "SheetFixture.h"
 #include "output/EX.h"
 #include "output/LibreOffice.h"
 #include "output/PageOutput.h"
@@ -8,7 +10,12 @@
 #include "shell/ExcelExport.h"
 #include "shell/SharedState.h"
 
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,19 +24,36 @@
 
 using namespace kavro;
 
+namespace {
+
+// A working folder whose Prt/ holds an empty 請求書 template, current while it lives.
+class InvoiceFolder {
+public:
+    InvoiceFolder() : old_(QDir::currentPath())
+    {
+        QDir(dir_.path()).mkpath(QStringLiteral("Prt"));
+        QDir::setCurrent(dir_.path());
+        lxw_workbook* wb = workbook_new(QFile::encodeName(filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
+        workbook_add_worksheet(wb, "Sheet1");
+        workbook_close(wb);
+    }
+    ~InvoiceFolder() { QDir::setCurrent(old_); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString old_;
+};
+
+}  // namespace
+
 class SheetOutputTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void printJobToPdfFileAndPreview()
     {
         if (!LibreOfficeAvailable()) QSKIP("soffice is not installed");
-        QTemporaryDir dir;
-        const QString old = QDir::currentPath();
-        QDir(dir.path()).mkpath(QStringLiteral("Prt"));
-        QDir::setCurrent(dir.path());
-        lxw_workbook* wb = workbook_new(QFile::encodeName(dir.filePath(QStringLiteral("Prt/請求書.xlsx"))).constData());
-        workbook_add_worksheet(wb, "Sheet1");
-        workbook_close(wb);
+        InvoiceFolder dir;
 
         QPrinter& printer = ReportPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -41,7 +65,6 @@ private Q_SLOTS:
         XlsSetCell(QStringLiteral("B2"), QStringLiteral("二枚目の請求書"));
         XlsPrint();
         XlsClose();
-        QDir::setCurrent(old);
 
         std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(dir.filePath(QStringLiteral("out.pdf")));
         QVERIFY(doc);
@@ -54,6 +77,67 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         const QString shot = qEnvironmentVariable("KAVRO_SHOT");
         if (!shot.isEmpty()) preview.grab().save(shot);
+    }
+
+    void withoutAPrinterEachJobIsANewPdfAskedForOnce()
+    {
+        if (!LibreOfficeAvailable()) QSKIP("soffice is not installed");
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(docs.absolutePath().startsWith(home.path()));
+        InvoiceFolder dir;
+
+        QPrinter& printer = ReportPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+        // Every printer dialog is answered with OK, and what it proposed kept.
+        QStringList proposals;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                proposals << printer.outputFileName();
+                d->accept();
+            }
+        });
+        answer.start(20);
+        const auto job = [&](const QString& text) {
+            XlsOpen(QStringLiteral("請求書"));
+            XlsSetCell(QStringLiteral("B2"), text);
+            XlsPrint();
+            XlsClose();
+        };
+
+        // Print mode: asked once a job, each job a new file of its own.
+        PreviewMode = false;
+        for (const QString& text : {QStringLiteral("一件目"), QStringLiteral("二件目")}) {
+            QVERIFY(ChooseReportPrinter(nullptr, QStringLiteral("請求書")));
+            job(text);
+        }
+        QCOMPARE(proposals.size(), 2);
+        const QStringList files = docs.entryList({QStringLiteral("請求書_*.pdf")}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(QStringList({docs.filePath(files[0]), docs.filePath(files[1])}), proposals);
+        QVERIFY(test::PdfText(docs.filePath(files[0])).contains(QStringLiteral("一件目")));
+        QVERIFY(test::PdfText(docs.filePath(files[1])).contains(QStringLiteral("二件目")));
+        QVERIFY(!QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("print.pdf"))));
+
+        // Preview mode: nothing is asked before the preview; its 印刷 asks, once.
+        PreviewMode = true;
+        QVERIFY(ChooseReportPrinter(nullptr, QStringLiteral("請求書")));
+        QCOMPARE(proposals.size(), 2);
+        SheetPreview preview(docs.filePath(files[0]), QStringLiteral("請求書"));
+        QPushButton* print = nullptr;
+        for (auto* b : preview.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("印刷")) print = b;
+        QVERIFY(print);
+        print->click();
+        QCOMPARE(proposals.size(), 3);
+        QCOMPARE(docs.entryList({QStringLiteral("請求書_*.pdf")}, QDir::Files).size(), 3);
+
+        PreviewMode = false;
+        qputenv("HOME", savedHome);
     }
 
     void gridContentsFollowTheTable()
@@ -69,6 +153,7 @@ private Q_SLOTS:
         }
         const ExportGrid g = GridContents(t);
         QCOMPARE(int(g.rows.size()), 3);
+        QVERIFY(g.headed);
         QCOMPARE(g.rows[0][0], QStringLiteral("コード"));
         QCOMPARE(g.rows[2][0], QStringLiteral("0002"));
         QCOMPARE(g.columns[1].widthTwips, 0);
@@ -78,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SheetOutputTest)
+KAVRO_QTEST_MAIN(SheetOutputTest)
 #include "SheetOutput_qtest.moc"

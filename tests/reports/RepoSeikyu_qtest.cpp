@@ -8,6 +8,7 @@
 #include "reports/RepoSeikyu_frm.h"
 #include "shell/TextBox.h"
 #include "support/FormTest.h"
+#include "support/QtTestMain.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -145,5 +146,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RepoSeikyuForm)
+KAVRO_QTEST_MAIN(RepoSeikyuForm)
 #include "RepoSeikyu_qtest.moc"

@@ -10,6 +10,7 @@
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "support/FormTest.h"
+#include "support/QtTestMain.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -226,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SeikyuPrtForm)
+KAVRO_QTEST_MAIN(SeikyuPrtForm)
 #include "SeikyuPrt_qtest.moc"

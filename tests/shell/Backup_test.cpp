@@ -60,6 +60,8 @@ protected:
 
     void SetUp() override
     {
+        SetDatabaseFitForBackup(true);  // as a start whose check passed
+        settings.load(t.dir());          // the key
         QDir(drives.path()).mkpath(QStringLiteral("C"));
         QDir(drives.path()).mkpath(QStringLiteral("D"));
         settings.setValue(QStringLiteral("Drive.C"), drives.filePath(QStringLiteral("C")));
@@ -70,6 +72,7 @@ protected:
         FixedToday today(day);
         return BackupOnExit(t.dir(), settings, [this] { t.db().close(); }, dialogs);
     }
+    void TearDown() override { SetDatabaseFitForBackup(false); }
     QString dbFile() const { return t.path(); }
 };
 
@@ -108,7 +111,8 @@ TEST_F(BackupTest, TheSameWeekdayAWeekLaterReplacesTheCopy)
     t.db().exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (1, 'later')"));
     ASSERT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::Copied);
     const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kavro3.MDB")});
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
     EXPECT_EQ(readAll(folder.filePath(QStringLiteral("Kavro3.MDB"))), readAll(dbFile()));
     EXPECT_EQ(dialogs.alerts.size(), 2);
     // Another weekday writes its own file.
@@ -160,8 +164,69 @@ TEST_F(BackupTest, AFailedCopyLeavesTheGoodOneInPlace)
     ASSERT_TRUE(QFile::rename(dbFile(), dbFile() + ".moved"));  // the source cannot be read
     EXPECT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::EndSilently);
     EXPECT_EQ(readAll(target), good);
-    EXPECT_EQ(QDir(drives.filePath(QStringLiteral("C/Backup"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(drives.filePath(QStringLiteral("C/Backup"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
     EXPECT_EQ(dialogs.alerts.size(), 1);
+}
+
+TEST_F(BackupTest, OnlyASoundDatabaseReplacesACopy)
+{
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    const QString target = drives.filePath(QStringLiteral("C/Backup/Kavro3.MDB"));
+    const QByteArray good = readAll(target);
+    const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+
+    // A start whose check failed: nothing is copied, and the user hears why.
+    t.db().open(dbFile(), kavro::test::TestKey());
+    t.db().exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (1, 'later')"));
+    SetDatabaseFitForBackup(false);
+    EXPECT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::Refused);
+    EXPECT_EQ(readAll(target), good);
+    EXPECT_TRUE(dialogs.alerts.last().contains(QStringLiteral("バックアップコピーしませんでした")));
+
+    // A file damaged since its check: the copy fails integrity_check and
+    // the earlier copy stays, with nothing left beside it.
+    SetDatabaseFitForBackup(true);
+    {
+        QFile f(dbFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 2 * 1024 + 200);  // inside the file's last pages
+        f.write(QByteArray(8, '\x5a'));
+    }
+    EXPECT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::Refused);
+    EXPECT_EQ(readAll(target), good);
+    EXPECT_TRUE(dialogs.alerts.last().contains(QStringLiteral("前のバックアップを残しました")));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
+}
+
+TEST_F(BackupTest, ACopyOpensOnItsOwnWithTheKeyKeptBesideIt)
+{
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+    const QFileInfo conf(folder.filePath(InstallSettings::fileName()));
+    ASSERT_TRUE(conf.exists());
+    EXPECT_EQ(conf.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+
+    // The backup folder alone, as after the working folder was lost.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Kavro3.MDB")), QDir(elsewhere.path()).filePath(DatabaseFileName())));
+    ASSERT_TRUE(QFile::copy(conf.filePath(), QDir(elsewhere.path()).filePath(InstallSettings::fileName())));
+    ASSERT_FALSE(OpenDb(elsewhere.path(), dialogs));
+    EXPECT_TRUE(MainDb().hasTable(QStringLiteral("Deal")));
+    CloseDb();
+
+    // Another installation's key: its own message, not the damaged file's.
+    InstallSettings other;
+    other.setDatabasePassword(InstallSettings::randomDatabaseKey());
+    ASSERT_TRUE(other.save(elsewhere.path()));
+    const auto err = OpenDb(elsewhere.path(), dialogs);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->description, WrongKeyMessage());
+    EXPECT_TRUE(OpenDbErrorText(*err).contains(QStringLiteral("Kavro.conf の鍵でデータベースを開けません")));
+    EXPECT_FALSE(err->told);
+    EXPECT_EQ(dialogs.alerts.size(), 1);  // only the copy's own message
+    EXPECT_FALSE(MainDb().isOpen());
 }
 
 TEST_F(BackupTest, SetBackupPathWritesTheConfirmedFolder)

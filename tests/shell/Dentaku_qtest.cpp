@@ -1,3 +1,4 @@
+#include "support/QtTestMain.h"
 #include "shell/Dentaku_frm.h"
 
 #include <QComboBox>
@@ -89,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DentakuTest)
+KAVRO_QTEST_MAIN(DentakuTest)
 #include "Dentaku_qtest.moc"

@@ -1,7 +1,9 @@
 // The dialog forms driven as a user would: keys go to the control with the
 // focus, options and buttons are clicked, the window is closed by its close
 // box (QWidget::close, as the window system does).
+#include "support/QtTestMain.h"
 #include "shell/Alert_frm.h"
+#include "support/TestSupport.h"
 #include "shell/Confirm_frm.h"
 #include "shell/Dialogs.h"
 #include "shell/Request_frm.h"
@@ -340,7 +342,32 @@ private Q_SLOTS:
         QVERIFY(needed > lineHeight);
         QVERIFY(needed <= labelHeight);
     }
+
+    void aLongMessageIsNeverCut()
+    {
+        // A database error, and a damaged file's losses with a long path.
+        const QString msg = QStringLiteral(
+            "データベース Kavro.MDB が壊れています。修復したコピーでは次の行が失われます。\n"
+            "Deal: 10000 行のうち 37 行が失われます\nzSysFunc: 読めません（失われる行数は不明）\n作業中のファイルはそのままです。\n"
+            "最新の正常なバックアップ: /home/kavro/KavroBackup/a-rather-long-folder-name/Kavro3.MDB（2026/12/15 18:02 に作成）");
+        QRect label, form, ok;
+        QSize design;
+        onDialog({"click:Btn(0)"}, [&](QWidget* d) {
+            QLabel* m = static_cast<Alert_frm*>(d)->Message;
+            label = m->geometry();
+            form = d->rect();
+            ok = static_cast<Alert_frm*>(d)->Btn[0]->geometry();
+            QVERIFY(m->heightForWidth(m->width()) <= m->height());
+            kavro::test::MaybeScreenshot(d, QStringLiteral("Alert_frm_long"));
+        });
+        Alert(msg);
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));
+        QVERIFY(form.height() > 102);            // taller than the two-line design
+        QVERIFY(form.contains(label));
+        QVERIFY(form.contains(ok));
+        QVERIFY(ok.top() >= label.bottom());     // the button below the whole message
+    }
 };
 
-QTEST_MAIN(DialogsTest)
+KAVRO_QTEST_MAIN(DialogsTest)
 #include "Dialogs_qtest.moc"

@@ -1,8 +1,10 @@
 #include "output/Workbook.h"
 #include "shell/ExcelExport.h"
+#include "support/FakeDialogs.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace kavro;
@@ -52,6 +54,37 @@ TEST(GridExport, TheSheetHoldsTheHeadingBlockAndTheVisibleColumns)
         EXPECT_EQ(wb.cellText(QString::fromUtf8(c.addr)), QString::fromUtf8(c.text)) << c.addr;
         EXPECT_EQ(wb.cellIsNumber(QString::fromUtf8(c.addr)), c.number) << c.addr;
     }
+}
+
+TEST(GridExport, AHeadingStaysTextOverNumberColumns)
+{
+    // The chart's heading: the tenths of a cubic metre over its columns.
+    ExportGrid g;
+    g.columns = {{900, true}, {900, true}, {900, true}};
+    g.rows = {{"", ".0", ".5"}, {"10", "1,500", "1,550"}};
+    g.headed = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("h.xlsx"));
+    ASSERT_TRUE(WriteGridWorkbook(path, QStringLiteral("料金早見表"), QString(), QString(), g, QDate(2024, 5, 6)));
+    Workbook wb(path);
+    struct Cell { const char* addr; const char* text; bool number; };
+    for (const Cell& c : {Cell{"B6", ".0", false}, Cell{"C6", ".5", false}, Cell{"A7", "10", true}, Cell{"B7", "1500", true}}) {
+        EXPECT_EQ(wb.cellText(QString::fromUtf8(c.addr)), QString::fromUtf8(c.text)) << c.addr;
+        EXPECT_EQ(wb.cellIsNumber(QString::fromUtf8(c.addr)), c.number) << c.addr;
+    }
+}
+
+TEST(GridExport, AWorkbookThatCannotBeOpenedIsSaidWhereItIs)
+{
+    test::FakeDialogs dialogs;
+    test::ScopedDialogProvider use(dialogs);
+    QUrl asked;
+    OpenSavedWorkbook(QStringLiteral("/home/kavro/Documents/料金表.xlsx"), [&](const QUrl& u) { asked = u; return true; });
+    EXPECT_EQ(asked, QUrl::fromLocalFile(QStringLiteral("/home/kavro/Documents/料金表.xlsx")));
+    EXPECT_TRUE(dialogs.calls.empty());
+    OpenSavedWorkbook(QStringLiteral("/home/kavro/Documents/料金表.xlsx"), [](const QUrl&) { return false; });
+    ASSERT_EQ(dialogs.alerts().size(), 1);
+    EXPECT_TRUE(dialogs.alerts()[0].contains(QStringLiteral("/home/kavro/Documents/料金表.xlsx に保存しました")));
 }
 
 TEST(GridExport, TitlePlacementAndEmptyGrids)

@@ -1,6 +1,7 @@
 // The keyboard handling of entry boxes on a small form:
 //   0 box0   1 box1   2 label   3 box3   4 box4 (hidden)   5 box5 (MaxLength 5)
 //   6 button 7 grid   8 combo
+#include "support/QtTestMain.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
 #include "shell/TextBox.h"
@@ -365,5 +366,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FocusTest)
+KAVRO_QTEST_MAIN(FocusTest)
 #include "Focus_qtest.moc"

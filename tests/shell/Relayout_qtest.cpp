@@ -1,3 +1,4 @@
+#include "support/QtTestMain.h"
 #include "platform/Twips.h"
 #include "shell/Relayout.h"
 #include "shell/comboSetting.h"
@@ -78,5 +79,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RelayoutTest)
+KAVRO_QTEST_MAIN(RelayoutTest)
 #include "Relayout_qtest.moc"

@@ -1,4 +1,5 @@
 // The settings screen and the settings-row editor through their real forms.
+#include "support/QtTestMain.h"
 #include "shell/LoginPassword.h"
 #include "shell/SettingsRows.h"
 #include "shell/SharedState.h"
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SettingsScreensTest)
+KAVRO_QTEST_MAIN(SettingsScreensTest)
 #include "SettingsScreens_qtest.moc"

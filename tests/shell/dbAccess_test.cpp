@@ -77,35 +77,6 @@ TEST(OpenDb, FailuresGiveTheFatalMessage)
     }
 }
 
-TEST(OpenDb, RepairsADamagedFileAndKeepsTheDamagedCopy)
-{
-    TempDatabase t;
-    {
-        Transaction tr(t.db());
-        for (int i = 1; i <= 3000; ++i)
-            t.db().exec(QStringLiteral("INSERT INTO Deal (Code, Namae, Addr1) VALUES (?, ?, ?)"),
-                        {i, QStringLiteral("得意先%1").arg(i), QString(40, u'住')});
-        tr.commit();
-    }
-    t.db().close();
-    {
-        QFile f(t.path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 mid = (f.size() / 2 / 1024) * 1024 + 100;  // inside a data page
-        f.seek(mid);
-        f.write(QByteArray(64, '\x5a'));
-    }
-    MainDbCloser closer;
-    ASSERT_FALSE(OpenDb(t.dir()));
-    const auto rows = MainDb().scalar(QStringLiteral("SELECT count(*) FROM Deal")).toInt64();
-    EXPECT_GT(rows, 2500);
-    EXPECT_LT(rows, 3000);
-    EXPECT_EQ(MainDb().scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(MainDb().scalar(QStringLiteral("SELECT Namae FROM Deal WHERE Code=1")).toString(), QStringLiteral("得意先1"));
-    const QStringList kept = QDir(t.dir()).entryList({QStringLiteral("Kavro.MDB.damaged-*")});
-    EXPECT_EQ(kept.size(), 1);
-}
-
 TEST(UpgradeSchema, BringsAnOlderFileUpAndASecondRunChangesNothing)
 {
     TempDatabase t;

@@ -1,0 +1,246 @@
+#include "shell/DatabaseRepair.h"
+
+#include "platform/Database.h"
+#include "platform/InstallSettings.h"
+#include "shell/Backup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <limits>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+namespace kavro {
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+std::optional<std::int64_t> countOrNothing(Database& db, const QString& sql)
+{
+    try {
+        return db.scalar(sql).toInt64();
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+struct RowsShown {
+    bool readWhole = false;  // the table itself reads to its end
+    std::int64_t count = -1;
+};
+
+// The rows the damaged file still shows of a table: through the table
+// itself, or through any of its indexes (an index holds one entry a row and
+// lives on pages of its own). -1 when nothing can be counted. Each count
+// is made to read the b-tree it names: a bare count(*) takes whichever
+// index the engine likes.
+RowsShown rowsShown(Database& db, const QString& table)
+{
+    RowsShown r;
+    if (const auto n = countOrNothing(db, QStringLiteral("SELECT count(rowid) FROM %1 NOT INDEXED").arg(quoted(table)))) {
+        r.readWhole = true;
+        r.count = *n;
+    }
+    QStringList indexes;
+    try {
+        Statement st = db.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table)));
+        while (st.step()) indexes << st.value(1).toString();
+    } catch (const DbError&) {
+    }
+    for (const QString& index : indexes) {
+        QString first;
+        try {
+            Statement st = db.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index)));
+            if (st.step()) first = st.value(2).toString();
+        } catch (const DbError&) {
+        }
+        if (first.isEmpty()) continue;
+        const auto n = countOrNothing(db, QStringLiteral("SELECT count(*) FROM (SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1)")
+                                              .arg(quoted(first), quoted(table), quoted(index)));
+        if (n) r.count = std::max(r.count, *n);
+    }
+    return r;
+}
+
+// Copies every row that can be read, in rowid order; past a damaged page the
+// reading jumps ahead in growing steps until it finds readable rows again.
+std::int64_t copyRows(Database& src, Database& dst, const QString& table)
+{
+    const int ncols = static_cast<int>(src.columns(table).size());
+    QStringList marks;
+    for (int i = 0; i < ncols; ++i) marks << QStringLiteral("?");
+    Statement ins = dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(quoted(table), marks.join(u',')));
+    std::int64_t copied = 0;
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    std::int64_t skip = 0;
+    for (;;) {
+        bool progressed = false;
+        try {
+            Statement rd = src.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(quoted(table)));
+            rd.bind(1, static_cast<long long>(last + skip));
+            while (rd.step()) {
+                last = rd.value(0).toInt64();
+                for (int i = 0; i < ncols; ++i) ins.bind(i + 1, rd.value(i + 1));
+                copied += ins.exec();
+                ins.reset();
+                progressed = true;
+                skip = 0;
+            }
+            break;  // read to the end
+        } catch (const DbError&) {
+            if (last == std::numeric_limits<std::int64_t>::min()) last = 0;
+            skip = skip == 0 ? 1 : skip * 2;
+            if (!progressed && skip > (std::int64_t{1} << 40)) break;
+        }
+    }
+    return copied;
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result();
+}
+
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+}  // namespace
+
+RepairReport RepairDatabase(const QString& path, const QString& key)
+{
+    RepairReport report;
+    const QString rebuilt = path + QStringLiteral(".rebuilt");
+    QFile::remove(rebuilt);
+
+    Database src;
+    src.open(path, key);
+    Database dst;
+    dst.open(rebuilt, key, true);
+
+    struct Obj { QString type, name, sql; };
+    std::vector<Obj> objs;
+    bool schemaWhole = true;
+    try {
+        Statement st = src.prepare(QStringLiteral(
+            "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+            "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END"));
+        while (st.step()) objs.push_back({st.value(0).toString(), st.value(1).toString(), st.value(2).toString()});
+    } catch (const DbError&) {
+        // Some of the table list itself is unreadable: the tables it named are lost.
+        schemaWhole = false;
+    }
+    Transaction t(dst);
+    for (const Obj& o : objs) {
+        if (o.type != QLatin1String("table")) continue;
+        dst.exec(o.sql);
+        const std::int64_t kept = copyRows(src, dst, o.name);
+        const RowsShown before = rowsShown(src, o.name);
+        // A table that could not be read through to its end, and that no
+        // index can count, may have lost any number of rows.
+        if (before.count > kept || (!before.readWhole && before.count < 0))
+            report.losses.push_back({o.name, before.count, kept});
+    }
+    for (const Obj& o : objs) {
+        if (o.type == QLatin1String("table")) continue;
+        try { dst.exec(o.sql); } catch (const DbError&) {}
+    }
+    t.commit();
+    dst.close();
+    src.close();
+    if (!schemaWhole) report.losses.push_back({QStringLiteral("sqlite_master"), -1, 0});
+    report.rebuilt = rebuilt;
+    return report;
+}
+
+QString LossText(const RepairReport& report)
+{
+    if (report.rebuilt.isEmpty())
+        return QStringLiteral("ファイルの最初のページが壊れていて、どの表も読めません。");
+    QStringList lines;
+    for (const TableLoss& l : report.losses) {
+        if (l.table == QLatin1String("sqlite_master"))
+            lines << QStringLiteral("表の一覧の一部が読めません（その表の行はすべて失われます）");
+        else if (l.lost() < 0)
+            lines << QStringLiteral("%1: 読めません（失われる行数は不明）").arg(l.table);
+        else
+            lines << QStringLiteral("%1: %2 行のうち %3 行が失われます").arg(l.table).arg(l.before).arg(l.lost());
+    }
+    return lines.join(u'\n');
+}
+
+std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSettings& settings)
+{
+    const QDir folder(LocalBackupFolder(dir, settings));
+    static const QRegularExpression name(QStringLiteral("^Kavro[1-7]\\.MDB$"), QRegularExpression::CaseInsensitiveOption);
+    std::vector<BackupCopy> copies;
+    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files))
+        if (name.match(fi.fileName()).hasMatch()) copies.push_back({fi.absoluteFilePath(), fi.lastModified()});
+    std::sort(copies.begin(), copies.end(), [](const BackupCopy& a, const BackupCopy& b) { return a.written > b.written; });
+    for (const BackupCopy& c : copies) {
+        try {
+            Database db;
+            db.open(c.path, settings.databasePassword());
+            if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok")) return c;
+        } catch (const DbError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+QString KeepDamagedFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QDir dir = fi.absoluteDir();
+    const QByteArray hash = fileHash(path);
+    if (hash.isEmpty()) return {};
+    for (const QFileInfo& kept : dir.entryInfoList({fi.fileName() + QStringLiteral(".damaged-*")}, QDir::Files))
+        if (kept.size() == fi.size() && fileHash(kept.absoluteFilePath()) == hash) return kept.absoluteFilePath();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString target = path + QStringLiteral(".damaged-") + stamp;
+    QFile::remove(target);
+    // A second name for the same file costs no space; where the folder
+    // cannot have one, a copy.
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0) return target;
+    return copyFile(path, target) ? target : QString();
+}
+
+bool ReplaceByRename(const QString& replacement, const QString& path)
+{
+    return ::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool RestoreBackup(const QString& backup, const QString& path, const QString& key)
+{
+    const QString incoming = path + QStringLiteral(".restore");
+    if (!copyFile(backup, incoming)) return false;
+    try {
+        Database db;
+        db.open(incoming, key);
+        if (db.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) throw DbError(SQLITE_CORRUPT, {});
+    } catch (const DbError&) {
+        QFile::remove(incoming);
+        return false;
+    }
+    if (ReplaceByRename(incoming, path)) return true;
+    QFile::remove(incoming);
+    return false;
+}
+
+}  // namespace kavro

@@ -1,0 +1,61 @@
+#pragma once
+// A damaged database file: rebuilt into a copy beside it, the copy compared
+// with what the damaged file can still show, and the ways back that the
+// start-up offers when rows were lost (the newest sound backup copy, the
+// rebuilt copy, or nothing at all). The damaged file itself is never
+// changed here; a replacement goes into place by one rename.
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kavro {
+
+class InstallSettings;
+
+// A table of the damaged file whose rows did not all reach the rebuilt copy.
+struct TableLoss {
+    QString table;
+    // The rows the damaged file still shows, counted through the table or
+    // through any of its indexes; -1 when none of them can be read.
+    std::int64_t before = -1;
+    std::int64_t kept = 0;  // the rows in the rebuilt copy
+    std::int64_t lost() const { return before < 0 ? -1 : before - kept; }
+};
+
+struct RepairReport {
+    // The rebuilt copy ("<path>.rebuilt"); empty when nothing of the file
+    // could be read (its first page is damaged): RepairReport{} says so.
+    QString rebuilt;
+    std::vector<TableLoss> losses;
+    bool lossless() const { return !rebuilt.isEmpty() && losses.empty(); }
+};
+
+// Rebuilds the damaged file into "<path>.rebuilt" from every row that can
+// still be read, and lists the tables that lost rows. Throws DbError when
+// the rebuilt copy cannot be written.
+RepairReport RepairDatabase(const QString& path, const QString& key);
+
+// The losses as the user reads them, one line a table.
+QString LossText(const RepairReport& report);
+
+struct BackupCopy {
+    QString path;
+    QDateTime written;
+};
+// The newest copy in the backup folder that opens with the installation's
+// key and passes integrity_check; nullopt when there is none.
+std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSettings& settings);
+
+// Keeps the damaged file beside it as "<name>.damaged-<time>", once: a kept
+// copy of the same content is not made again. The kept copy's path, or empty
+// when it cannot be kept.
+QString KeepDamagedFile(const QString& path);
+// Puts `replacement` in place of `path` by one rename over it.
+bool ReplaceByRename(const QString& replacement, const QString& path);
+// Copies a backup into the working folder beside `path` and renames it over
+// `path`; false (nothing changed) when any step fails.
+bool RestoreBackup(const QString& backup, const QString& path, const QString& key);
+
+}  // namespace kavro

@@ -1,0 +1,298 @@
+// A working folder whose database has a damaged page: what start-up does
+// with it, what the user is told and offered, what the backup folder keeps,
+// and that nobody logs in without the password afterwards.
+#include "app/Startup.h"
+#include "platform/CipherFile.h"
+#include "platform/Clock.h"
+#include "platform/InstallSettings.h"
+#include "shell/Backup.h"
+#include "shell/NewDatabase.h"
+#include "shell/dbAccess.h"
+#include "support/FakeDialogs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kavro;
+using kavro::test::FakeDialogs;
+
+namespace {
+
+const QString Password = QStringLiteral("Kavro2026");
+constexpr int BackedUpCustomers = 3000;
+constexpr int Customers = 3005;  // five more since the backup copy
+const QDate Tuesday(2026, 12, 15);
+
+QByteArray hashOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(f));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(f, target);
+    }
+}
+
+void addCustomers(Database& db, int from, int to)
+{
+    Transaction t(db);
+    for (int i = from; i <= to; ++i)
+        db.exec(QStringLiteral("INSERT INTO Deal (Code, Rte, Haisou, Namae, Addr1) VALUES (?, ?, ?, ?, ?)"),
+                {i, 1 + i % 7, i * 10, QStringLiteral("得意先%1").arg(i), QString(40, u'住')});
+    t.commit();
+}
+
+// The fixture folder, made once: a working folder whose backup folder holds
+// last Tuesday's sound copy (with the key beside it), and five customers
+// entered since.
+class Fixture {
+public:
+    Fixture()
+    {
+        work = root.filePath(QStringLiteral("work"));
+        QDir().mkpath(work);
+        const NewDatabaseResult r = CreateNewDatabase(work, Password);
+        if (!r.ok) throw std::runtime_error(r.message.toStdString());
+        settings.load(work);
+        {
+            Database db;
+            db.open(QDir(work).filePath(DatabaseFileName()), settings.databasePassword());
+            addCustomers(db, 1, BackedUpCustomers);
+        }
+        WriteBackupFolder(work, root.filePath(QStringLiteral("backup")));
+        FakeDialogs quiet;
+        SetDatabaseFitForBackup(true);
+        FixedToday today(Tuesday);
+        if (BackupOnExit(work, settings, {}, quiet) != ExitBackup::Copied) throw std::runtime_error("no backup");
+        Database db;
+        db.open(QDir(work).filePath(DatabaseFileName()), settings.databasePassword());
+        addCustomers(db, BackedUpCustomers + 1, Customers);
+    }
+    QTemporaryDir root;
+    QString work;
+    InstallSettings settings;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// A copy of the fixture folder to damage.
+class Copy {
+public:
+    Copy()
+    {
+        copyTree(fixture().root.path(), dir.path());
+        work = dir.filePath(QStringLiteral("work"));
+        backup = dir.filePath(QStringLiteral("backup"));
+        WriteBackupFolder(work, backup);
+        settings.load(work);
+    }
+    QString db() const { return QDir(work).filePath(DatabaseFileName()); }
+    QString backupCopy() const { return QDir(backup).filePath(QStringLiteral("Kavro3.MDB")); }
+    QStringList kept() const { return QDir(work).entryList({QStringLiteral("Kavro.MDB.damaged-*")}, QDir::Files); }
+    int rootPage(const QString& name) const
+    {
+        Database d;
+        d.open(db(), settings.databasePassword());
+        return d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"), {name}).toInt();
+    }
+    // A leaf of a table's or an index's b-tree: down the leftmost child
+    // from its root.
+    int leafPage(const QString& table) const
+    {
+        int page = rootPage(table);
+        for (;;) {
+            const auto p = ReadCipherPage(db(), settings.databasePassword(), page);
+            if (!p) return -1;
+            const auto byte = [&](int i) { return int(static_cast<unsigned char>((*p)[i])); };
+            if (byte(0) == 0x0d || byte(0) == 0x0a) return page;
+            if (byte(0) != 0x05 && byte(0) != 0x02) return -1;
+            const int cell = byte(12) << 8 | byte(13);
+            page = byte(cell) << 24 | byte(cell + 1) << 16 | byte(cell + 2) << 8 | byte(cell + 3);
+        }
+    }
+    // Eight bytes written into page n, as a failing disk might.
+    void damage(int page, int offset)
+    {
+        QFile f(db());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * CipherPageSize + offset));
+        f.write(QByteArray::fromHex("5aa5c33c0ff00ff0"));
+    }
+    std::int64_t rows(const QString& table) const
+    {
+        return MainDb().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt64();
+    }
+
+    QTemporaryDir dir;
+    QString work, backup;
+    InstallSettings settings;
+};
+
+struct MainDbCloser {
+    ~MainDbCloser()
+    {
+        CloseDb();
+        SetDatabaseFitForBackup(false);
+    }
+};
+
+enum class Page { DealRoot, DealLeaf, SysFunc, First, FirstSalt, DealIndex };
+enum class Outcome { Stopped, Restored, Rebuilt, Repaired };
+
+struct Case {
+    const char* name;
+    Page page;
+    std::vector<bool> answers;  // to the questions, in order
+    const char* lossNamed;      // in the first message
+    bool rebuiltOffered;
+    Outcome outcome;
+};
+
+}  // namespace
+
+TEST(DamagedDatabase, NothingIsLostSilently)
+{
+    const Case cases[] = {
+        {"root of Deal, stop", Page::DealRoot, {false, false}, "Deal: 3005 行のうち 3005 行が失われます", true, Outcome::Stopped},
+        {"root of Deal, the backup", Page::DealRoot, {true}, "Deal: 3005 行のうち 3005 行", true, Outcome::Restored},
+        {"leaf of Deal, the rebuilt copy", Page::DealLeaf, {false, true}, "Deal: 3005 行のうち ", true, Outcome::Rebuilt},
+        {"leaf of Deal, stop", Page::DealLeaf, {false, false}, "Deal: 3005 行のうち ", true, Outcome::Stopped},
+        {"zSysFunc, the rebuilt copy", Page::SysFunc, {false, true}, "zSysFunc: 読めません", true, Outcome::Rebuilt},
+        {"zSysFunc, the backup", Page::SysFunc, {true}, "zSysFunc: 読めません", true, Outcome::Restored},
+        {"first page, stop", Page::First, {false}, "最初のページが壊れていて", false, Outcome::Stopped},
+        {"first page's salt, the backup", Page::FirstSalt, {true}, "最初のページが壊れていて", false, Outcome::Restored},
+        {"an index of Deal only", Page::DealIndex, {}, "失われた行はありません", false, Outcome::Repaired},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy copy;
+        MainDbCloser closer;
+        int page = 0, offset = 200;
+        switch (c.page) {
+        case Page::DealRoot: page = copy.rootPage(QStringLiteral("Deal")); break;
+        case Page::DealLeaf: page = copy.leafPage(QStringLiteral("Deal")); break;
+        case Page::SysFunc: page = copy.rootPage(QStringLiteral("zSysFunc")); break;
+        case Page::First: page = 1; break;
+        case Page::FirstSalt: page = 1; offset = 4; break;
+        case Page::DealIndex: page = copy.leafPage(QStringLiteral("Deal_Order")); break;
+        }
+        ASSERT_GT(page, 0);
+        copy.damage(page, offset);
+        const QByteArray damaged = hashOf(copy.db());
+        const QByteArray backupBefore = hashOf(copy.backupCopy());
+
+        FakeDialogs dialogs;
+        for (bool a : c.answers) dialogs.answer(a);
+        const auto err = OpenDb(copy.work, dialogs);
+        EXPECT_TRUE(dialogs.allAnswered());
+        ASSERT_FALSE(dialogs.alerts().isEmpty());
+        const QString told = dialogs.alerts().first();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.lossNamed))) << told.toStdString();
+        EXPECT_FALSE(told.contains(WrongKeyMessage()));
+        QFileInfo rebuilt(copy.db() + QStringLiteral(".rebuilt"));
+        EXPECT_FALSE(rebuilt.exists()) << "the rebuilt copy is never left behind";
+
+        const QStringList questions = dialogs.questions();
+        if (c.outcome != Outcome::Repaired) {
+            // The newest sound copy, with its date, and the offer to go back to it.
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy.backupCopy()))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QFileInfo(copy.backupCopy()).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
+            ASSERT_FALSE(questions.isEmpty());
+            EXPECT_EQ(questions[0], QStringLiteral("最新の正常なバックアップに戻しますか。"));
+            if (c.answers.size() > 1 || c.outcome == Outcome::Stopped)
+                EXPECT_EQ(questions.size() > 1, c.rebuiltOffered);
+        }
+
+        if (c.outcome == Outcome::Stopped) {
+            ASSERT_TRUE(err);
+            EXPECT_TRUE(err->told);  // no second, fatal message
+            EXPECT_FALSE(MainDb().isOpen());
+            EXPECT_EQ(hashOf(copy.db()), damaged) << "the working file stays as it was";
+            EXPECT_TRUE(copy.kept().isEmpty());
+            // The exit backup does not put the damaged file over the sound copy.
+            FixedToday today(Tuesday.addDays(7));
+            EXPECT_EQ(BackupOnExit(copy.work, copy.settings, {}, dialogs), ExitBackup::Refused);
+            EXPECT_EQ(hashOf(copy.backupCopy()), backupBefore);
+            continue;
+        }
+
+        ASSERT_FALSE(err) << err->description.toStdString();
+        ASSERT_TRUE(MainDb().isOpen());
+        EXPECT_EQ(MainDb().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_TRUE(DatabaseFitForBackup());
+        ASSERT_EQ(copy.kept().size(), 1) << "the damaged file is kept, once";
+        EXPECT_EQ(hashOf(QDir(copy.work).filePath(copy.kept()[0])), damaged);
+        EXPECT_EQ(hashOf(copy.backupCopy()), backupBefore);
+
+        const StartupSettings login = ReadStartupSettings(MainDb());
+        EXPECT_FALSE(LoginAllowed(login, QString())) << "no login without the password";
+        switch (c.outcome) {
+        case Outcome::Restored:
+            EXPECT_EQ(copy.rows(QStringLiteral("Deal")), BackedUpCustomers);
+            EXPECT_TRUE(LoginAllowed(login, Password));
+            break;
+        case Outcome::Repaired:
+            EXPECT_EQ(copy.rows(QStringLiteral("Deal")), Customers);
+            EXPECT_TRUE(LoginAllowed(login, Password));
+            break;
+        case Outcome::Rebuilt:
+            if (c.page == Page::SysFunc) {
+                // The login row went with its page: the password itself no longer opens.
+                EXPECT_FALSE(login.hasLoginRow);
+                EXPECT_FALSE(LoginAllowed(login, Password));
+                EXPECT_EQ(copy.rows(QStringLiteral("Deal")), Customers);
+            } else {
+                // As many rows as the message said were lost.
+                const std::int64_t lost = Customers - copy.rows(QStringLiteral("Deal"));
+                EXPECT_GT(lost, 0);
+                EXPECT_TRUE(told.contains(QStringLiteral("Deal: 3005 行のうち %1 行が失われます").arg(lost)))
+                    << told.toStdString();
+                EXPECT_TRUE(LoginAllowed(login, Password));
+            }
+            break;
+        case Outcome::Stopped: break;
+        }
+
+        // The next start finds a sound file: no question, no second kept copy.
+        CloseDb();
+        FakeDialogs next;
+        EXPECT_FALSE(OpenDb(copy.work, next));
+        EXPECT_TRUE(next.calls.empty());
+        EXPECT_EQ(copy.kept().size(), 1);
+    }
+}
+
+TEST(DamagedDatabase, AWrongKeyIsNotADamagedFile)
+{
+    Copy copy;
+    MainDbCloser closer;
+    InstallSettings other = copy.settings;
+    other.setDatabasePassword(InstallSettings::randomDatabaseKey());
+    ASSERT_TRUE(other.save(copy.work));
+    const QByteArray before = hashOf(copy.db());
+    FakeDialogs dialogs;
+    const auto err = OpenDb(copy.work, dialogs);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->description, WrongKeyMessage());
+    EXPECT_TRUE(dialogs.calls.empty());  // nothing offered: the file is sound
+    EXPECT_EQ(hashOf(copy.db()), before);
+    EXPECT_EQ(CheckKeyAgainstFile(copy.db(), copy.settings.databasePassword()), KeyVerdict::Opens);
+    EXPECT_EQ(CheckKeyAgainstFile(copy.db(), other.databasePassword()), KeyVerdict::WrongKey);
+    EXPECT_EQ(CheckKeyAgainstFile(copy.db(), QStringLiteral("a passphrase")), KeyVerdict::WrongKey);
+}

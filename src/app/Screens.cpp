@@ -14,6 +14,8 @@
 #include "master/MstRte_frm.h"
 #include "master/TorZan_frm.h"
 #include "reports/RepoDaichou_frm.h"
+#include "reports/RepoSeikyu_frm.h"
+#include "reports/SeikyuPrt_frm.h"
 #include "shell/Backup.h"
 #include "shell/SettingsRows.h"
 #include "shell/SysFunc_frm.h"
@@ -32,6 +34,8 @@ void RegisterScreens(main_menu& menu)
     menu.setScreen(2, [] { return new SlipN2_frm; });  // 入金入力
     // 月次業務
     menu.setScreen(16, [] { return new Seikyu_frm; });   // 請求処理
+    menu.setScreen(5, [] { return new SeikyuPrt_frm; });   // 請求書印刷
+    menu.setScreen(7, [] { return new RepoSeikyu_frm; });  // 請求一覧表
     menu.setScreen(8, [&menu] {                          // 消費先台帳
         auto* ledger = new RepoDaichou_frm;
         // A line opens its slip in the menu's own screen, not a second one.

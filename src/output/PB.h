@@ -149,10 +149,31 @@ void OutText(const QString& text);
 // page, in either mode.
 void PbEndDoc();
 
+// Several documents as one print job, such as a run of invoices. While a
+// PbJob lives, every PBRun on the printer adds its pages to one printer
+// document instead of making a job of its own; the document goes out when
+// the outermost PbJob ends, with every page finished before then, also
+// when the run broke off with an error (the page being drawn is left out).
+// A PbJob made while another lives joins it. The preview is not affected.
+class PbJob {
+public:
+    // title: the name of the PDF file when the printer writes one and the
+    // user named none.
+    explicit PbJob(const QString& title);
+    ~PbJob();
+    PbJob(const PbJob&) = delete;
+    PbJob& operator=(const PbJob&) = delete;
+    // The pages the job holds so far.
+    static int pages();
+};
+
 // The printer of the program (a PDF file when the machine has no printer).
 QPrinter& PbPrinter();
-// Asks for the printer with the print dialog; false when cancelled.
-bool PbChoosePrinter(QWidget* parent = nullptr);
+// True when PbPrinter() writes a PDF file instead of printing.
+bool PbPrinterWritesPdf();
+// Asks for the printer with the print dialog; false when cancelled. Without
+// a printer the dialog proposes a new file named after `title`.
+bool PbChoosePrinter(QWidget* parent = nullptr, const QString& title = QStringLiteral("Kavro印刷"));
 // Marks the printer as chosen, so PBRun asks no more (tests, or a screen
 // that set up PbPrinter() itself).
 void PbSetPrinterChosen(bool chosen);

@@ -13,9 +13,13 @@ namespace {
 int roundTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
-PbQtCanvas::PbQtCanvas() : font_(QStringLiteral("ＭＳ 明朝"))
+PbQtCanvas::PbQtCanvas() { resetFont(); }
+
+void PbQtCanvas::resetFont()
 {
+    font_ = QFont(QStringLiteral("ＭＳ 明朝"));
     font_.setPointSizeF(10);
+    charset_ = 128;
 }
 
 void PbQtCanvas::setFontName(const QString& name)
@@ -89,6 +93,67 @@ void PbPrinterCanvas::abandon()
     // A half-drawn invoice is not sent.
     printer_.abort();
     if (painter_.isActive()) painter_.end();
+}
+
+PbJobCanvas::PbJobCanvas(QPrinter& printer) : printer_(printer)
+{
+    printer_.setFullPage(true);
+}
+
+PbJobCanvas::~PbJobCanvas() { finish(); }
+
+QPaintDevice* PbJobCanvas::target() { return &printer_; }
+
+void PbJobCanvas::drawText(int x, int y, const QString& text)
+{
+    Op op;
+    op.x1 = x;
+    op.y1 = y;
+    op.text = text;
+    op.font = font_;
+    ops_.push_back(std::move(op));
+}
+
+void PbJobCanvas::drawLine(int x1, int y1, int x2, int y2)
+{
+    Op op;
+    op.line = true;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    ops_.push_back(std::move(op));
+}
+
+void PbJobCanvas::endPage(bool)
+{
+    if (pages_ == 0) {
+        if (!painter_.begin(&printer_)) {
+            ops_.clear();
+            throw PbError(482, QStringLiteral("プリンタ エラーです。"));
+        }
+    } else if (!printer_.newPage()) {
+        ops_.clear();
+        throw PbError(482, QStringLiteral("プリンタ エラーです。"));
+    }
+    ++pages_;
+    const QFont kept = font_;
+    for (const Op& op : ops_) {
+        if (op.line) {
+            paintLine(painter_, op.x1, op.y1, op.x2, op.y2);
+        } else {
+            font_ = op.font;
+            paintText(painter_, op.x1, op.y1, op.text);
+        }
+    }
+    font_ = kept;
+    ops_.clear();
+}
+
+bool PbJobCanvas::finish()
+{
+    ops_.clear();
+    return !painter_.isActive() || painter_.end();
 }
 
 QPaintDevice* PbPreviewCanvas::target() { return &form_.canvas(); }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <vector>
 
 class QPaintDevice;
 class QPrinter;
@@ -27,6 +28,8 @@ public:
 
 protected:
     PbQtCanvas();
+    // The font every document starts with.
+    void resetFont();
     virtual QPaintDevice* target() = 0;
     double pxPerTwip();
     void paintText(QPainter& p, int x, int y, const QString& text);
@@ -54,6 +57,42 @@ protected:
 private:
     QPrinter& printer_;
     QPainter painter_;
+};
+
+// The documents of one print job (PbJob): each page is kept until the
+// engine has finished it and only then drawn on the printer, so a page that
+// breaks off with an error is left out while the pages before it stay in
+// the job. The printer document is opened with the first finished page and
+// closed by finish().
+class PbJobCanvas : public PbQtCanvas {
+public:
+    explicit PbJobCanvas(QPrinter& printer);
+    ~PbJobCanvas() override;
+    // A further document of the job starts with the default font.
+    void beginDocument() { resetFont(); }
+    void setArea(int width, int height) override {}
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void endPage(bool last) override;
+    void abandon() override { ops_.clear(); }
+    // Ends the printer document; false when it could not be written.
+    bool finish();
+    int pages() const { return pages_; }
+
+protected:
+    QPaintDevice* target() override;
+
+private:
+    struct Op {
+        bool line = false;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        QString text;
+        QFont font;
+    };
+    QPrinter& printer_;
+    QPainter painter_;
+    std::vector<Op> ops_;
+    int pages_ = 0;
 };
 
 // Drawing on the preview form; each finished page is shown modally until

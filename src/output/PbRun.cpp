@@ -20,16 +20,51 @@ namespace {
 
 bool printerChosen = false;
 
+// The job the documents of a PbJob go into.
+struct OpenJob {
+    int depth = 0;
+    QString title;
+    bool pdf = false;
+    std::unique_ptr<PbJobCanvas> canvas;
+};
+OpenJob* openJob = nullptr;
+
 }  // namespace
+
+PbJob::PbJob(const QString& title)
+{
+    if (openJob) {
+        ++openJob->depth;
+        return;
+    }
+    openJob = new OpenJob;
+    openJob->depth = 1;
+    openJob->title = title;
+}
+
+PbJob::~PbJob()
+{
+    if (--openJob->depth > 0) return;
+    std::unique_ptr<OpenJob> job(openJob);
+    openJob = nullptr;
+    if (!job->canvas) return;
+    job->canvas->finish();
+    // The file is this job's; the next one gets its own.
+    if (job->pdf) PbPrinter().setOutputFileName(QString());
+}
+
+int PbJob::pages() { return openJob && openJob->canvas ? openJob->canvas->pages() : 0; }
+
+bool PbPrinterWritesPdf() { return PbPrinter().outputFormat() == QPrinter::PdfFormat; }
 
 QPrinter& PbPrinter()
 {
     return ReportPrinter();
 }
 
-bool PbChoosePrinter(QWidget* parent)
+bool PbChoosePrinter(QWidget* parent, const QString& title)
 {
-    if (!AskReportPrinter(parent, QStringLiteral("Kavro印刷"))) return false;
+    if (!AskReportPrinter(parent, title)) return false;
     printerChosen = true;
     return true;
 }
@@ -52,6 +87,19 @@ void PBRun()
     if (!printerChosen && !PbChoosePrinter())
         throw PbError(32755, QStringLiteral("印刷が取り消されました。"));
     QPrinter& printer = PbPrinter();
+    if (openJob) {
+        if (!openJob->canvas) {
+            // The job's one file: the one the dialog named, or a new one
+            // named after the job.
+            openJob->pdf = printer.outputFormat() == QPrinter::PdfFormat;
+            if (openJob->pdf && printer.outputFileName().isEmpty())
+                printer.setOutputFileName(PdfFileFor(openJob->title));
+            openJob->canvas = std::make_unique<PbJobCanvas>(printer);
+        }
+        openJob->canvas->beginDocument();
+        PB().Run(*openJob->canvas);
+        return;
+    }
     // Each document is a job of its own: a PDF file is written once, the
     // next document gets a new one instead of overwriting it.
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +27,18 @@ TempDatabase::TempDatabase()
 QString TempDatabase::path() const
 {
     return QDir(dir_.path()).filePath(DatabaseFileName());
+}
+
+bool EnsureGuiApp()
+{
+    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    static int argc = 1;
+    static char name[] = "kavro_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAexGothic"));
+    return true;
 }
 
 }  // namespace kavro::test

@@ -27,6 +27,12 @@ private:
     Database db_;
 };
 
+// A QGuiApplication for the GoogleTests that draw (fonts, printers), made
+// once; false when another kind of application object already runs. The
+// Windows font names map onto IPAex as the installed aliases map them, for
+// machines without those.
+bool EnsureGuiApp();
+
 // When KAVRO_SHOT_DIR is set (a run under Xvfb), saves a picture of the
 // widget's window as <dir>/<name>.png, for a person to look at.
 void MaybeScreenshot(QWidget* w, const QString& name);

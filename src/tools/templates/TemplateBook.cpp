@@ -176,6 +176,8 @@ const std::vector<TemplateDef>& AllTemplates()
         {QStringLiteral("口座振替合計表"), WriteDebitTotals},
         {QStringLiteral("口座振替明細表"), WriteBankStatement},
         {QStringLiteral("郵便局口座振替明細表"), WritePostStatement},
+        {QStringLiteral("請求書"), WriteInvoice},
+        {QStringLiteral("請求一覧表"), WriteBillingList},
     };
     return all;
 }

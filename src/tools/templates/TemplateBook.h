@@ -117,6 +117,8 @@ void DetailTable(TemplateBook& b, const DetailRows& rows, const std::vector<Deta
 
 void WriteCustomerList(TemplateBook& b);
 void WritePriceTable(TemplateBook& b);
+void WriteInvoice(TemplateBook& b);
+void WriteBillingList(TemplateBook& b);
 void WriteDebitTotals(TemplateBook& b);
 void WriteBankStatement(TemplateBook& b);
 void WritePostStatement(TemplateBook& b);

@@ -1,0 +1,118 @@
+#include "reports/InvoiceData.h"
+
+#include "shell/Dates.h"
+#include "shell/dbAccess.h"
+
+namespace kavro {
+
+namespace {
+
+Currency money(const Statement& st, const char* column) { return NullToZero(st.value(QString::fromLatin1(column))).toCurrency(); }
+
+}  // namespace
+
+QString MonthReading::dateText() const
+{
+    if (!exists) return {};
+    return QString::number(nendo) + u'/' + QString::number(getudo) + u'/' + QString::number(hi);
+}
+
+QDate MonthReading::date() const
+{
+    if (!exists || nendo < 100 || nendo > 9999) return {};
+    return QDate(nendo, getudo, hi);
+}
+
+Currency MonthReading::usage() const
+{
+    if (KoukanMeter.isZero()) return KonkaiMeter - ZenkaiMeter;
+    return (KoukanMeter - ZenkaiMeter) + (KonkaiMeter - KoukanGoMeter);
+}
+
+MonthReading ReadMonthReading(Database& db, std::int32_t deal, std::int32_t year, std::int32_t month)
+{
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Nendo,Getudo,Hi,ZenkaiMeter,KoukanMeter,KoukanGoMeter,KonkaiMeter,Suu,Gaku FROM Dgd "
+        "WHERE Deal=? AND Nendo=? AND Getudo=?"));
+    st.bindAll({deal, year, month});
+    MonthReading r;
+    if (!st.step()) return r;
+    r.exists = true;
+    r.nendo = static_cast<std::int32_t>(NullToZero(st.value(0)).toInt64());
+    r.getudo = static_cast<std::int32_t>(NullToZero(st.value(1)).toInt64());
+    r.hi = static_cast<std::int32_t>(NullToZero(st.value(2)).toInt64());
+    r.ZenkaiMeter = money(st, "ZenkaiMeter");
+    r.KoukanMeter = money(st, "KoukanMeter");
+    r.KoukanGoMeter = money(st, "KoukanGoMeter");
+    r.KonkaiMeter = money(st, "KonkaiMeter");
+    r.Suu = money(st, "Suu");
+    r.Gaku = money(st, "Gaku");
+    return r;
+}
+
+std::vector<SlipLine> ReadSlipLines(Database& db, std::int32_t deal, std::int32_t year, std::int32_t month)
+{
+    // Through the customer's index: the month's index would have every
+    // invoice of a run walk the whole month's lines.
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Hizuke,HinNamae,Suu,Tanka,Gaku FROM Dud WHERE Deal=? AND +Nendo=? AND +Getudo=? ORDER BY Dno,Eda"));
+    st.bindAll({deal, year, month});
+    std::vector<SlipLine> lines;
+    while (st.step()) {
+        SlipLine l;
+        l.Hizuke = st.value(0).toDate();
+        l.HinNamae = NullToStr(st.value(1));
+        l.Suu = NullToZero(st.value(2)).toDouble();
+        l.Tanka = money(st, "Tanka");
+        l.Gaku = money(st, "Gaku");
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT Namae,Addr1,Addr2 FROM Deal WHERE Code=?"));
+    st.bind(1, deal);
+    InvoiceCustomer c;
+    if (!st.step()) return c;
+    c.exists = true;
+    c.Namae = NullToStr(st.value(0));
+    c.Addr1 = NullToStr(st.value(1));
+    c.Addr2 = NullToStr(st.value(2));
+    return c;
+}
+
+TtoDRow TtoDRowOf(const Statement& st)
+{
+    TtoDRow r;
+    r.exists = true;
+    r.ZenkaiGaku = money(st, "ZenkaiGaku");
+    r.GGaku = money(st, "GGaku");
+    r.UGaku = money(st, "UGaku");
+    r.Gaku = money(st, "Gaku");
+    r.NGaku = money(st, "NGaku");
+    return r;
+}
+
+void AddTo(TtoDRow& sum, const TtoDRow& row)
+{
+    sum.ZenkaiGaku += row.ZenkaiGaku;
+    sum.GGaku += row.GGaku;
+    sum.UGaku += row.UGaku;
+    sum.Gaku += row.Gaku;
+    sum.NGaku += row.NGaku;
+}
+
+QString MonthDayText(const QString& dateText)
+{
+    const QStringList p = dateText.split(u'/');
+    if (p.size() != 3) return {};
+    bool ok[3] = {};
+    const int y = p[0].toInt(&ok[0]), m = p[1].toInt(&ok[1]), d = p[2].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || y < 100 || y > 9999) return {};
+    const QDate date(y, m, d);
+    return date.isValid() ? date.toString(QStringLiteral("MM/dd")) : QString();
+}
+
+}  // namespace kavro

@@ -1,0 +1,60 @@
+#pragma once
+// What an invoice reads of one customer's billing month besides the totals
+// row: the month's meter reading as stored and the month's sales slip lines.
+// Plain reads, every value bound; Null numbers read as 0, Null texts as "".
+#include "billing/Tto.h"
+#include "platform/Currency.h"
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace kavro {
+
+// The customer's Dgd row of the month; a missing row reads as zeros.
+struct MonthReading {
+    bool exists = false;
+    std::int32_t nendo = 0, getudo = 0, hi = 0;
+    Currency ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku;
+
+    // "Nendo/Getudo/Hi" of the row; "" without a row.
+    QString dateText() const;
+    // The day of the reading; no date when the row has none or its parts
+    // form none.
+    QDate date() const;
+    // The usage as the readings give it: with an exchange, the old meter's
+    // run up to it plus the new meter's run since it was fitted; without,
+    // current less previous.
+    Currency usage() const;
+};
+MonthReading ReadMonthReading(Database& db, std::int32_t deal, std::int32_t year, std::int32_t month);
+
+// One Dud row of the customer's billing month.
+struct SlipLine {
+    QDate Hizuke;  // no date for Null
+    QString HinNamae;
+    double Suu = 0;
+    Currency Tanka, Gaku;
+};
+// In slip order (Dno, then Eda), the automatic lease lines included.
+std::vector<SlipLine> ReadSlipLines(Database& db, std::int32_t deal, std::int32_t year, std::int32_t month);
+
+// The customer's name and address lines; exists false without a row.
+struct InvoiceCustomer {
+    bool exists = false;
+    QString Namae, Addr1, Addr2;
+};
+InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal);
+
+// The totals row of a list's query (columns ZenkaiGaku, GGaku, UGaku,
+// Gaku and NGaku by name, Null as 0), and a list's sums of such rows, so
+// that lines and sums take the balance due from the one rule.
+TtoDRow TtoDRowOf(const Statement& st);
+void AddTo(TtoDRow& sum, const TtoDRow& row);
+
+// "mm/dd" of a "year/month/day" date text; "" when it names no date.
+QString MonthDayText(const QString& dateText);
+
+}  // namespace kavro

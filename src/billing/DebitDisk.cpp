@@ -205,8 +205,11 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     bytes += EndRecord() + crlf;
 
     try {
-        // The records' composition and the fingerprint are kept only when
-        // the file itself is in place: one transaction around the write.
+        // The records' composition and the fingerprint are kept only with
+        // the file, and the file takes its place only once they are
+        // committed: a failed commit leaves the earlier file, and no new
+        // file goes out without the fingerprint that keeps it from being
+        // read back as a result.
         Transaction t(db_);
         const long long consignorBank = *code;
         db_.exec(QStringLiteral("DELETE FROM DebitShare WHERE Bnk=? AND Hizuke=?"), {consignorBank, debitDate});
@@ -224,8 +227,9 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
                                 "VALUES (?, ?, ?, ?, ?, ?)"),
                  {QString::fromLatin1(DebitFileFingerprint(bytes)), consignorBank, debitDate, static_cast<long long>(count),
                   Currency::fromYen(total), Clock::now().toString(Qt::ISODate)});
-        WriteTransferFile(settings_, *place, bytes);
+        PendingTransferFile file(settings_, *place, bytes);
         t.commit();
+        file.put();
     } catch (const DiskError& e) {
         Alert(DiskErrorText(e));
         return;

@@ -70,7 +70,7 @@ QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& plac
     return LocalPath(settings, typed);
 }
 
-void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes)
+PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes)
 {
     const QString target = LocalTransferPath(settings, place);
     QDir().mkdir(LocalPath(settings, place.folder));  // one level; an error shows below
@@ -118,14 +118,29 @@ void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, 
         ::unlink(tmp.constData());
         fail(err);
     }
-    if (::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0) {
+    temp_ = tmp;
+    target_ = QFile::encodeName(target);
+    folder_ = QFile::encodeName(dir);
+}
+
+PendingTransferFile::~PendingTransferFile()
+{
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+}
+
+void PendingTransferFile::put()
+{
+    if (temp_.isEmpty()) return;
+    if (::rename(temp_.constData(), target_.constData()) != 0) {
         const int err = errno;
-        ::unlink(tmp.constData());
+        ::unlink(temp_.constData());
+        temp_.clear();
         fail(err);
     }
+    temp_.clear();
     // The rename itself reaches the disk with the folder.
     Fd folder;
-    folder.fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    folder.fd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY);
     if (folder.fd >= 0) ::fsync(folder.fd);
 }
 

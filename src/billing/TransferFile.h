@@ -45,12 +45,32 @@ struct DiskPlace {
 // drive stands for is missing.
 QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place);
 
-// Writes the whole file or nothing: the bytes go to a temporary file in the
-// target's folder, readable by its owner only, which is flushed to the disk
-// and then renamed over the old file. The place's folder is made when
-// missing (one level; its failure shows when the file is opened). On any
-// failure the old file stays as it was and DiskError is thrown.
-void WriteTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes);
+// A transfer file written whole or not at all, in two steps, so that it
+// takes its place only once what the database keeps about it is committed.
+// The constructor writes the bytes to a temporary file in the target's
+// folder, readable by its owner only, flushed to the disk (the place's
+// folder is made when missing: one level; its failure shows when the file
+// is opened); put() renames it over the old file. On any failure the old
+// file stays as it was and DiskError is thrown; destroyed before put(), as
+// when the commit between the steps fails, it removes the temporary file.
+//
+//     PendingTransferFile file(settings, place, bytes);
+//     t.commit();
+//     file.put();
+class PendingTransferFile {
+public:
+    PendingTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes);
+    ~PendingTransferFile();
+    void put();
+
+    PendingTransferFile(const PendingTransferFile&) = delete;
+    PendingTransferFile& operator=(const PendingTransferFile&) = delete;
+
+private:
+    QByteArray temp_;    // empty once put or removed
+    QByteArray target_;
+    QByteArray folder_;
+};
 
 // A test seam for a full disk where no small file system can be mounted:
 // the data written to a transfer file fail with "no space" past `bytes`

@@ -398,3 +398,41 @@ TEST_F(Debit, DiskFullKeepsTheEarlierFile)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DebitShare WHERE Hizuke='2011-04-27'"), 0);
     EXPECT_FALSE(db.inTransaction());
 }
+
+// The database giving up at the commit, after the file has been written (a
+// deferred check that fails only there stands in for a disk failing then):
+// the new file does not take the place of the earlier one, nothing of its
+// records is kept, and the error goes on to the screen's handler.
+TEST_F(Debit, FailedCommitKeepsTheEarlierFile)
+{
+    standardBank();
+    deal(1, 1, 10, QStringLiteral("ｱ"), 1, 1, 1, QStringLiteral("1"));
+    owes(1, 2011, 3, 100);
+    makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
+    const QByteArray earlier = read(floppy("FURIKAE.TXT"));
+    ASSERT_EQ(earlier.size(), 4 * 122);
+
+    owes(1, 2011, 3, 250);
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Probe (Id INTEGER PRIMARY KEY);"
+        "CREATE TABLE ProbeRef (Ref INTEGER REFERENCES Probe(Id) DEFERRABLE INITIALLY DEFERRED);"
+        "CREATE TRIGGER probe AFTER INSERT ON DebitFile BEGIN INSERT INTO ProbeRef VALUES (1); END;"
+        "PRAGMA foreign_keys = ON;"));
+    dialogs.clear();
+    dialogs.answer(true);
+    EXPECT_THROW(disk->MakeBankDisk(boxes(2011, 3, QStringLiteral("2011/03/27"))), DbError);
+    db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    EXPECT_EQ(read(floppy("FURIKAE.TXT")), earlier);
+    EXPECT_EQ(filesIn(drive("A")), QStringList{QStringLiteral("FURIKAE.TXT")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DebitFile"), 1);
+    EXPECT_EQ(count("SELECT SUM(Gaku) / 10000 FROM DebitShare"), 100);
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_TRUE(dialogs.alerts().isEmpty());  // neither the counts nor "完了"
+
+    // The check lifted, the same button writes the new file.
+    db.exec(QStringLiteral("DROP TRIGGER probe"));
+    dialogs.clear();
+    makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
+    EXPECT_EQ(dialogs.alerts().value(1), QStringLiteral("銀行ディスク作成、完了しました。"));
+    EXPECT_EQ(read(floppy("FURIKAE.TXT")).mid(122 + 80, 10), QByteArray("0000000250"));
+}

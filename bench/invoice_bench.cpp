@@ -160,7 +160,12 @@ int main(int argc, char** argv)
     const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../kavro-templates"));
     const QString old = QDir::currentPath();
     QDir::setCurrent(folder.dir());
-    if (QProcess::execute(tool, {QDir(folder.dir()).filePath(QStringLiteral("Prt"))}) != 0) {
+    // The tool names each template it writes; that is not a figure.
+    QProcess templates;
+    templates.setStandardOutputFile(QProcess::nullDevice());
+    templates.start(tool, {QDir(folder.dir()).filePath(QStringLiteral("Prt"))});
+    if (!templates.waitForFinished(120000) || templates.exitStatus() != QProcess::NormalExit
+        || templates.exitCode() != 0) {
         std::fprintf(stderr, "cannot write the templates with %s\n", qPrintable(tool));
         return 1;
     }

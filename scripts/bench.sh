@@ -5,8 +5,15 @@
 # Not part of the test run: figures are read by people, not asserted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# The build's own output is kept out of the figures, but shown when it fails.
+if ! { cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVRO_BENCH=ON \
+       && cmake --build build-bench -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "bench.sh: the benchmarks did not build" >&2
+  exit 1
+fi
 export QT_QPA_PLATFORM=offscreen
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d); export XDG_RUNTIME_DIR; chmod 700 "$XDG_RUNTIME_DIR"

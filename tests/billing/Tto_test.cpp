@@ -70,6 +70,23 @@ TEST_F(Totals, CarryForwardOfAMonth)
     EXPECT_FALSE(db.inTransaction());
 }
 
+// The carry of a whole month takes each customer's latest earlier row, by
+// year and month together, and never a later one; billing the months in
+// order carries a correction on.
+TEST_F(Totals, CarryForwardTakesTheLatestEarlierRow)
+{
+    row(1, 2011, 3, 1000, 3000, 500, 2000);  // carries 2,500
+    row(1, 2011, 6, 0, 100, 0, 0);           // March to June, no rows between
+    row(1, 2011, 9, 0, 7777, 0, 0);          // a later month: not read
+    row(2, 2010, 12, 0, 50, 0, 0);           // the greater month, the earlier year
+    row(2, 2011, 1, 0, 70, 0, 0);            // the latest row: carries 70
+    UpdateZenkaiAll(db, 2011, 6);
+    EXPECT_EQ(dump(2011, 6), QStringLiteral("1|2500|100|0|100|0|0 2|70|0|0|0|0|0 3|0|0|0|0|0|0"));
+    UpdateZenkaiAll(db, 2011, 7);
+    EXPECT_EQ(dump(2011, 7), QStringLiteral("1|2600|0|0|0|0|0 2|70|0|0|0|0|0 3|0|0|0|0|0|0"));
+    EXPECT_EQ(dump(2011, 9), QStringLiteral("1|0|7777|0|7777|0|0"));
+}
+
 TEST_F(Totals, CarryForwardIsOneTransaction)
 {
     row(1, 2011, 3, 0, 3000, 0, 0);

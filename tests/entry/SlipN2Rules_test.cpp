@@ -296,4 +296,41 @@ TEST_F(Receipts, ReceivablesViewOpensWithTheBalanceCarriedIntoTheStartMonth)
     totalsRow(2, 2011, 3, -2000, 500, 0, 0);
     EXPECT_EQ(cells(view.ShowUrikake(QStringLiteral("2"), QStringLiteral("2011"), QStringLiteral("2"))),
               (QStringList{"繰越|||||-2,000", "2011/3|-2,000|500|0|0|-1,500"}));
+    // A start month with a balance of its own that differs from the carry
+    // (an opening balance set by hand): the row's own balance opens.
+    totalsRow(3, 2011, 1, 0, 1000, 0, 0);          // would carry 1,000
+    totalsRow(3, 2011, 2, 400, 600, 0, 0);
+    db.exec(QStringLiteral("UPDATE TtoD SET SyokiFlg=1 WHERE Deal=3 AND Getudo=2"));
+    EXPECT_EQ(cells(view.ShowUrikake(QStringLiteral("3"), QStringLiteral("2011"), QStringLiteral("2"))),
+              (QStringList{"繰越|||||400", "2011/2|400|600|0|0|1,000"}));
+}
+
+TEST_F(Receipts, DeleteWithItsTotalsIsOneTransaction)
+{
+    type(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2011/03/10"), {{0, 1, "1,000", ""}});
+    ASSERT_TRUE(rules.SaveSlip());
+    const QString before = stored() + totals();
+    db.exec(QStringLiteral("CREATE TRIGGER failTotals BEFORE UPDATE ON TtoD BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    load(1);
+    dialogs.answer(false);  // 削除
+    EXPECT_THROW(rules.DelSlip(), DbError);
+    EXPECT_EQ(stored() + totals(), before);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(Receipts, MoreLinesThanTheScreenAreShownWithAMessage)
+{
+    for (int i = 1; i <= 7; ++i)
+        db.exec(QStringLiteral("INSERT INTO Dny (Dno, Eda, Hizuke, Deal, Nendo, Getudo, Gaku, Naiyo, Kubun) "
+                               "VALUES (8, ?, '2011-03-01', 1, 2011, 3, ?, ?, 1)"),
+                {i, yen(i * 100), QStringLiteral("行%1").arg(i)});
+    load(8);
+    EXPECT_EQ(dialogs.alerts(),
+              QStringList{QStringLiteral("この伝票番号には7行が保存されています。画面には5行までしか表示できないため、この画面では保存できません。")});
+    EXPECT_EQ(rules.eNaiyo[4], QStringLiteral("行5"));
+    EXPECT_EQ(rules.eGaku[4], QStringLiteral("500"));
+    dialogs.clear();
+    EXPECT_FALSE(rules.SaveSlip());
+    EXPECT_EQ(dialogs.alerts().size(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dny WHERE Dno=8")).toInt(), 7);
 }

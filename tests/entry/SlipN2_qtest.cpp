@@ -119,6 +119,9 @@ private Q_SLOTS:
         QCOMPARE(form.eNaiyo(0)->text(), QStringLiteral("窓口"));
         QCOMPARE(form.dKubun(1)->currentText(), QStringLiteral("現金"));
         QTableWidget* list = form.List();
+        QStringList headings;
+        for (int c = 0; c < list->columnCount(); ++c) headings << list->horizontalHeaderItem(c)->text();
+        QCOMPARE(headings, (QStringList{"年月", "前月請求", "LPガス", "売上金額", "入金額", "合計金額"}));
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(gridRow(list, 0), (QStringList{"繰越", "", "", "", "", "3,000"}));
         QCOMPARE(gridRow(list, 1), (QStringList{"2011/2", "3,000", "5,000", "0", "0", "8,000"}));

@@ -58,7 +58,7 @@ QStringList Rows(Database& db, const char* table)
 
 struct State {
     std::vector<QStringList> month;  // the four tables of a month
-    QStringList other;               // Syukei, FDLog, TempD and the customers
+    QStringList other;               // Syukei, FDLog and the customers
     bool operator==(const State&) const = default;
 };
 

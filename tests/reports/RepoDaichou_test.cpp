@@ -58,6 +58,48 @@ TEST_F(Ledger, FromTheMiddleMonthInOrderWithTheRunningBalance)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TempD")).toInt64(), 9);
 }
 
+TEST_F(Ledger, TempDHoldsOneRowPerReadingSalesLineAndReceipt)
+{
+    // Slip 16 is dated in March but billed in April, slip 17 the other way
+    // round: the billing month decides, not the date.
+    AddSale(db, 16, 1, "2011-03-28", 7, "締め後の品", 1.0, Cur("200"), "200", 2011, 4);
+    AddSale(db, 17, 1, "2011-04-01", 7, "締め前の品", 1.0, Cur("50"), "50", 2011, 3);
+    const auto rows = build("7", "2011", "4");
+    EXPECT_EQ(rows[2][LedDno], QStringLiteral("16"));  // April's first sale by its date
+    EXPECT_EQ(rows[2][LedHizuke], QStringLiteral("2011/03/28"));
+
+    // Dno, Nendo, Getudo, Kubun, Hizuke, KonkaiMeter, HinNamae, Suu, Tanka,
+    // Gaku, NFLG; "-" is Null. Money in yen.
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Dno, Nendo, Getudo, Kubun, Hizuke, KonkaiMeter, HinNamae, Suu, Tanka, Gaku, NFLG FROM TempD "
+        "ORDER BY Kubun, Nendo, Getudo, Dno, rowid"));
+    std::vector<QStringList> got;
+    while (st.step()) {
+        QStringList r;
+        for (int c = 0; c < 11; ++c) {
+            const Value v = st.value(c);
+            const bool money = c == 5 || c == 8 || c == 9;
+            r << (v.isNull() ? QStringLiteral("-") : money ? v.toCurrency().toString() : v.toString());
+        }
+        got.push_back(r);
+    }
+    const std::vector<QStringList> expected = {
+        Row{"-", "2011", "4", "1", "-", "1234.5", "LPガス", "-", "-", "3456.7", "-"},
+        Row{"-", "2011", "5", "1", "-", "1300", "LPガス", "-", "-", "2100", "-"},
+        Row{"11", "2011", "4", "2", "2011-04-05", "-", "ガス栓", "1", "800", "800", "-"},
+        Row{"11", "2011", "4", "2", "2011-04-05", "-", "調整器", "2", "1234", "2468", "-"},
+        Row{"12", "2011", "4", "2", "2011-04-20", "-", "ホース", "1.5", "1000", "1500", "-"},
+        Row{"16", "2011", "4", "2", "2011-03-28", "-", "締め後の品", "1", "200", "200", "-"},
+        Row{"14", "2011", "5", "2", "2011-05-10", "-", "ガス警報器リース", "-", "-", "500", "-"},
+        Row{"15", "2011", "5", "2", "2011-05-10", "-", "点検", "1", "300", "300", "-"},
+        // Receipt 5 of three lines: one row with its total, without its date.
+        Row{"5", "2011", "4", "3", "-", "-", "入金", "-", "-", "5000", "1"},
+        Row{"6", "2011", "5", "3", "-", "-", "入金", "-", "-", "4000", "1"},
+    };
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "row " << i << ": " << got[i].join(u'|').toStdString();
+}
+
 TEST_F(Ledger, TheOpeningLine)
 {
     struct Case {

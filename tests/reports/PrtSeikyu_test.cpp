@@ -8,6 +8,7 @@
 #include "reports/InvoiceFixture.h"
 #include "shell/SharedState.h"
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -162,6 +163,61 @@ TEST_F(EngineInvoice, FortySlipLinesContinueOnASecondPage)
     const auto d = ReadPrtSeikyu(tmp.db(), 7, 2026, 3);
     EXPECT_EQ(PrtSeikyuPages(*d, QDate(2026, 4, 1), 15840).size(), 2u);   // Letter: rows to 27
     EXPECT_EQ(PrtSeikyuPages(*d, QDate(2026, 4, 1), 40000).size(), 1u);   // a tall page takes all
+}
+
+TEST_F(EngineInvoice, TheLastRowIsTheLastThePrinterCanPrint)
+{
+    // Drawn from the paper's corner: a bottom margin the printer cannot
+    // print on takes rows off the first page, so that no line is cut.
+    const auto d = ReadPrtSeikyu(tmp.db(), 7, 2026, 3);
+    const struct { QPageLayout layout; int height; int onFirstPage; } cases[] = {
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 16840, 29},
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter,
+                     QMarginsF(3, 3, 3, 12.7)),
+         16120, 28},
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()), 11900, 19},
+    };
+    for (const auto& c : cases) {
+        const int height = PrintableHeightTwips(c.layout);
+        EXPECT_NEAR(height, c.height, 2);
+        const auto doc = PrtSeikyuPages(*d, QDate(2026, 4, 1), height);
+        ASSERT_GE(doc.size(), 2u);
+        // The first page holds the balance in row 0 and then the lines.
+        EXPECT_EQ(doc[0].filter(QStringLiteral(",品")).size(), c.onFirstPage) << height;
+        int lowest = 0;
+        for (const QStringList& page : doc)
+            for (const QString& l : page.filter(QStringLiteral(",品"))) lowest = std::max(lowest, l.section(u',', 1, 1).toInt());
+        EXPECT_LE(lowest + 500, height);
+    }
+}
+
+TEST_F(EngineInvoice, APrinterMarginMovesALineToTheNextPage)
+{
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("margin.pdf"));
+    QPrinter& printer = PbPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    const QPageLayout saved = printer.pageLayout();
+    ASSERT_TRUE(printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                                  QPageLayout::Millimeter, QMarginsF(3, 3, 3, 12.7))));
+    PbSetPrinterChosen(true);
+    const bool savedPreview = PreviewMode;
+    PreviewMode = false;
+    const bool made = PrtSeikyu(tmp.db(), 7, 2026, 3, QDate(2026, 4, 1));
+    PreviewMode = savedPreview;
+    printer.setPageLayout(saved);
+    printer.setOutputFileName(QString());
+    EXPECT_TRUE(made);
+
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->numPages(), 2);
+    const QString first = doc->page(0)->text(QRectF()), second = doc->page(1)->text(QRectF());
+    EXPECT_TRUE(first.contains(QStringLiteral("品28"))) << qPrintable(first);
+    EXPECT_FALSE(first.contains(QStringLiteral("品29")));
+    EXPECT_TRUE(second.contains(QStringLiteral("品29"))) << qPrintable(second);
 }
 
 TEST_F(EngineInvoice, TheCustomersOfTheRangeInCodeOrder)

@@ -19,6 +19,35 @@ using namespace kavro;
 
 namespace {
 
+// The program's printer writing a PDF file of the given paper, as on a
+// machine without a printer; put back as it was afterwards.
+class PdfPrinter {
+public:
+    PdfPrinter(const QString& file, const QPageLayout& layout)
+        : printer_(PbPrinter()), layout_(printer_.pageLayout()), preview_(PreviewMode)
+    {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(file);
+        ok = printer_.setPageLayout(layout);
+        PbSetPrinterChosen(true);
+        PreviewMode = false;
+    }
+    ~PdfPrinter()
+    {
+        PreviewMode = preview_;
+        printer_.setPageLayout(layout_);
+        printer_.setOutputFileName(QString());
+    }
+    bool ok = false;
+
+private:
+    QPrinter& printer_;
+    QPageLayout layout_;
+    bool preview_;
+};
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+
 class EngineInvoice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,19 +225,13 @@ TEST_F(EngineInvoice, APrinterMarginMovesALineToTheNextPage)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("margin.pdf"));
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    const QPageLayout saved = printer.pageLayout();
-    ASSERT_TRUE(printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                                  QPageLayout::Millimeter, QMarginsF(3, 3, 3, 12.7))));
-    PbSetPrinterChosen(true);
-    const bool savedPreview = PreviewMode;
-    PreviewMode = false;
-    const bool made = PrtSeikyu(tmp.db(), 7, 2026, 3, QDate(2026, 4, 1));
-    PreviewMode = savedPreview;
-    printer.setPageLayout(saved);
-    printer.setOutputFileName(QString());
+    bool made = false;
+    {
+        PdfPrinter printer(file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                             QPageLayout::Millimeter, QMarginsF(3, 3, 3, 12.7)));
+        ASSERT_TRUE(printer.ok);
+        made = PrtSeikyu(tmp.db(), 7, 2026, 3, QDate(2026, 4, 1));
+    }
     EXPECT_TRUE(made);
 
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
@@ -240,17 +263,12 @@ TEST_F(EngineInvoice, ARunWithoutAPrinterIsOnePdfInCodeOrder)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("run.pdf"));
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PbSetPrinterChosen(true);
-    const bool saved = PreviewMode;
-    PreviewMode = false;
-    const int made = PrtSeikyuAll(tmp.db(), PrtSeikyuCustomers(tmp.db(), QString(), QStringLiteral("9")), 2026, 3,
-                                  QDate(2026, 4, 1));
-    PreviewMode = saved;
-    printer.setOutputFileName(QString());
+    int made = 0;
+    {
+        PdfPrinter printer(file, kA4);
+        made = PrtSeikyuAll(tmp.db(), PrtSeikyuCustomers(tmp.db(), QString(), QStringLiteral("9")), 2026, 3,
+                            QDate(2026, 4, 1));
+    }
     EXPECT_EQ(made, 6);
 
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);

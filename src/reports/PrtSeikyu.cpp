@@ -21,8 +21,13 @@ constexpr int kRowHeight = 500;
 
 int rowY(int row) { return kFirstRowY + kRowHeight * row; }
 
-// The last row whose line ends on the paper.
-int lastRow(int pageHeight) { return std::max(0, (pageHeight - kFirstRowY - kRowHeight) / kRowHeight); }
+// The last row whose line ends on the paper; on the tallest paper still the
+// last whose y the engine's 16-bit positions hold.
+int lastRow(int pageHeight)
+{
+    constexpr int kLast16Bit = (32767 - kFirstRowY) / kRowHeight;
+    return std::clamp((pageHeight - kFirstRowY - kRowHeight) / kRowHeight, 0, kLast16Bit);
+}
 
 QString freeTag(int x, int y, const QString& text)
 {

@@ -220,6 +220,23 @@ TEST_F(EngineInvoice, TheLastRowIsTheLastThePrinterCanPrint)
     }
 }
 
+TEST_F(EngineInvoice, ATallPaperStopsAtTheEnginesLastPosition)
+{
+    // Row 63 would lie beyond the engine's 16-bit positions: on a paper tall
+    // enough for it, the lines go on at row 0 of a next page instead.
+    f.customer(8, "八十行");
+    f.slipLines(30, 8, 2026, 3, 80);
+    const auto d = ReadPrtSeikyu(tmp.db(), 8, 2026, 3);
+    const auto doc = PrtSeikyuPages(*d, QDate(2026, 4, 1), 60000);
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc[0].filter(QStringLiteral(",品")).size(), 63);  // rows 0 to 62
+    EXPECT_TRUE(doc[0].contains(QStringLiteral("<FREE>4200,32460,品63")));
+    EXPECT_TRUE(doc[1].contains(QStringLiteral("<FREE>4200,1460,品64")));
+    std::vector<QStringList> seen;
+    ASSERT_NO_THROW(seen = drawn(doc));
+    EXPECT_EQ(seen[0].filter(QStringLiteral(" 品")).size() + seen[1].filter(QStringLiteral(" 品")).size(), 80);
+}
+
 TEST_F(EngineInvoice, APrinterMarginMovesALineToTheNextPage)
 {
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";

@@ -45,7 +45,8 @@ int PrintableHeightTwips(const QPageLayout& layout);
 
 // The tag lines of the invoice, one list per page. `issued` is the 作成日
 // (a real date: the screen refuses anything else); `pageHeight` the height
-// of the paper in twips, which decides the last row of a page.
+// in twips the lines may reach (PrintableHeightTwips), which decides the
+// last row of a page.
 std::vector<QStringList> PrtSeikyuPages(const PrtSeikyuData& data, const QDate& issued, int pageHeight = kA4HeightTwips);
 
 // The value forms of the page. Every amount is printed whole: a value

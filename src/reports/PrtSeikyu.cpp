@@ -21,8 +21,13 @@ constexpr int kRowHeight = 500;
 
 int rowY(int row) { return kFirstRowY + kRowHeight * row; }
 
-// The last row whose line ends on the paper.
-int lastRow(int pageHeight) { return std::max(0, (pageHeight - kFirstRowY - kRowHeight) / kRowHeight); }
+// The last row whose line ends on the paper; on the tallest paper still the
+// last whose y the engine's 16-bit positions hold.
+int lastRow(int pageHeight)
+{
+    constexpr int kLast16Bit = (32767 - kFirstRowY) / kRowHeight;
+    return std::clamp((pageHeight - kFirstRowY - kRowHeight) / kRowHeight, 0, kLast16Bit);
+}
 
 QString freeTag(int x, int y, const QString& text)
 {
@@ -62,13 +67,16 @@ void addSlipLine(QStringList& page, const SlipLine& l, int row)
     page << freeTag(7860, y, NarrowSix(l.Gaku));
 }
 
-double pageHeightTwips()
-{
-    const QRectF paper = PbPrinter().pageLayout().fullRect(QPageLayout::Point);
-    return paper.height() * 20;
-}
-
 }  // namespace
+
+int PrintableHeightTwips(const QPageLayout& layout)
+{
+    if (!layout.isValid()) return kA4HeightTwips;
+    const double paper = layout.fullRect(QPageLayout::Point).height();
+    // The margins are in the layout's own units.
+    const double bottom = layout.minimumMargins().bottom() * paper / layout.fullRect().height();
+    return static_cast<int>(std::floor((paper - bottom) * 20));
+}
 
 QString NarrowSix(Currency v) { return FormatNumber(v, QStringLiteral("######")).rightJustified(6, u' '); }
 
@@ -158,7 +166,7 @@ bool PrtSeikyu(Database& db, std::int32_t code, std::int32_t year, std::int32_t 
     const std::optional<PrtSeikyuData> data = ReadPrtSeikyu(db, code, year, month);
     if (!data) return false;
     const std::vector<QStringList> pages =
-        PrtSeikyuPages(*data, issued, PreviewMode ? kA4HeightTwips : static_cast<int>(std::lround(pageHeightTwips())));
+        PrtSeikyuPages(*data, issued, PreviewMode ? kA4HeightTwips : PrintableHeightTwips(PbPrinter().pageLayout()));
     // A customer's pages are one print job.
     PbJob job(QStringLiteral("請求書"));
     for (const QStringList& page : pages) {

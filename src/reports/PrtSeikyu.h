@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+class QPageLayout;
+
 namespace kavro {
 
 // What one page is made of.
@@ -36,9 +38,15 @@ std::optional<PrtSeikyuData> ReadPrtSeikyu(Database& db, std::int32_t code, std:
 // The page height of A4 in twips, the stationery's.
 constexpr int kA4HeightTwips = 16838;
 
+// The height a line may reach on the printer's paper, in twips: the paper
+// less the bottom margin the printer cannot print on (the page is drawn
+// from the paper's corner).
+int PrintableHeightTwips(const QPageLayout& layout);
+
 // The tag lines of the invoice, one list per page. `issued` is the 作成日
 // (a real date: the screen refuses anything else); `pageHeight` the height
-// of the paper in twips, which decides the last row of a page.
+// in twips the lines may reach (PrintableHeightTwips), which decides the
+// last row of a page.
 std::vector<QStringList> PrtSeikyuPages(const PrtSeikyuData& data, const QDate& issued, int pageHeight = kA4HeightTwips);
 
 // The value forms of the page. Every amount is printed whole: a value

@@ -8,6 +8,7 @@
 #include "reports/InvoiceFixture.h"
 #include "shell/SharedState.h"
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -17,6 +18,35 @@
 using namespace kavro;
 
 namespace {
+
+// The program's printer writing a PDF file of the given paper, as on a
+// machine without a printer; put back as it was afterwards.
+class PdfPrinter {
+public:
+    PdfPrinter(const QString& file, const QPageLayout& layout)
+        : printer_(PbPrinter()), layout_(printer_.pageLayout()), preview_(PreviewMode)
+    {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(file);
+        ok = printer_.setPageLayout(layout);
+        PbSetPrinterChosen(true);
+        PreviewMode = false;
+    }
+    ~PdfPrinter()
+    {
+        PreviewMode = preview_;
+        printer_.setPageLayout(layout_);
+        printer_.setOutputFileName(QString());
+    }
+    bool ok = false;
+
+private:
+    QPrinter& printer_;
+    QPageLayout layout_;
+    bool preview_;
+};
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
 
 class EngineInvoice : public ::testing::Test {
 protected:
@@ -164,6 +194,72 @@ TEST_F(EngineInvoice, FortySlipLinesContinueOnASecondPage)
     EXPECT_EQ(PrtSeikyuPages(*d, QDate(2026, 4, 1), 40000).size(), 1u);   // a tall page takes all
 }
 
+TEST_F(EngineInvoice, TheLastRowIsTheLastThePrinterCanPrint)
+{
+    // Drawn from the paper's corner: a bottom margin the printer cannot
+    // print on takes rows off the first page, so that no line is cut.
+    const auto d = ReadPrtSeikyu(tmp.db(), 7, 2026, 3);
+    const struct { QPageLayout layout; int height; int onFirstPage; } cases[] = {
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 16840, 29},
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter,
+                     QMarginsF(3, 3, 3, 12.7)),
+         16120, 28},
+        {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()), 11900, 19},
+    };
+    for (const auto& c : cases) {
+        const int height = PrintableHeightTwips(c.layout);
+        EXPECT_NEAR(height, c.height, 2);
+        const auto doc = PrtSeikyuPages(*d, QDate(2026, 4, 1), height);
+        ASSERT_GE(doc.size(), 2u);
+        // The first page holds the balance in row 0 and then the lines.
+        EXPECT_EQ(doc[0].filter(QStringLiteral(",品")).size(), c.onFirstPage) << height;
+        int lowest = 0;
+        for (const QStringList& page : doc)
+            for (const QString& l : page.filter(QStringLiteral(",品"))) lowest = std::max(lowest, l.section(u',', 1, 1).toInt());
+        EXPECT_LE(lowest + 500, height);
+    }
+}
+
+TEST_F(EngineInvoice, ATallPaperStopsAtTheEnginesLastPosition)
+{
+    // Row 63 would lie beyond the engine's 16-bit positions: on a paper tall
+    // enough for it, the lines go on at row 0 of a next page instead.
+    f.customer(8, "八十行");
+    f.slipLines(30, 8, 2026, 3, 80);
+    const auto d = ReadPrtSeikyu(tmp.db(), 8, 2026, 3);
+    const auto doc = PrtSeikyuPages(*d, QDate(2026, 4, 1), 60000);
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc[0].filter(QStringLiteral(",品")).size(), 63);  // rows 0 to 62
+    EXPECT_TRUE(doc[0].contains(QStringLiteral("<FREE>4200,32460,品63")));
+    EXPECT_TRUE(doc[1].contains(QStringLiteral("<FREE>4200,1460,品64")));
+    std::vector<QStringList> seen;
+    ASSERT_NO_THROW(seen = drawn(doc));
+    EXPECT_EQ(seen[0].filter(QStringLiteral(" 品")).size() + seen[1].filter(QStringLiteral(" 品")).size(), 80);
+}
+
+TEST_F(EngineInvoice, APrinterMarginMovesALineToTheNextPage)
+{
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("margin.pdf"));
+    bool made = false;
+    {
+        PdfPrinter printer(file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                             QPageLayout::Millimeter, QMarginsF(3, 3, 3, 12.7)));
+        ASSERT_TRUE(printer.ok);
+        made = PrtSeikyu(tmp.db(), 7, 2026, 3, QDate(2026, 4, 1));
+    }
+    EXPECT_TRUE(made);
+
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->numPages(), 2);
+    const QString first = doc->page(0)->text(QRectF()), second = doc->page(1)->text(QRectF());
+    EXPECT_TRUE(first.contains(QStringLiteral("品28"))) << qPrintable(first);
+    EXPECT_FALSE(first.contains(QStringLiteral("品29")));
+    EXPECT_TRUE(second.contains(QStringLiteral("品29"))) << qPrintable(second);
+}
+
 TEST_F(EngineInvoice, TheCustomersOfTheRangeInCodeOrder)
 {
     const struct { const char* first; const char* last; std::vector<std::int32_t> expected; } cases[] = {
@@ -184,17 +280,12 @@ TEST_F(EngineInvoice, ARunWithoutAPrinterIsOnePdfInCodeOrder)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("run.pdf"));
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PbSetPrinterChosen(true);
-    const bool saved = PreviewMode;
-    PreviewMode = false;
-    const int made = PrtSeikyuAll(tmp.db(), PrtSeikyuCustomers(tmp.db(), QString(), QStringLiteral("9")), 2026, 3,
-                                  QDate(2026, 4, 1));
-    PreviewMode = saved;
-    printer.setOutputFileName(QString());
+    int made = 0;
+    {
+        PdfPrinter printer(file, kA4);
+        made = PrtSeikyuAll(tmp.db(), PrtSeikyuCustomers(tmp.db(), QString(), QStringLiteral("9")), 2026, 3,
+                            QDate(2026, 4, 1));
+    }
     EXPECT_EQ(made, 6);
 
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);

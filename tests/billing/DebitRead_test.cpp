@@ -393,3 +393,28 @@ TEST_F(Read, SharedAccountsBookEachCustomersPart)
     EXPECT_EQ(ngaku(10, 2004, 7), Yen(5000));
     EXPECT_EQ(ngaku(20, 2004, 7), Yen(0));
 }
+
+// The bank debits what the file it was sent says. When the file was written
+// again for the same date after it went out, the parts kept are those of the
+// newer file and no longer make the amount debited: the record's customer is
+// booked the whole amount, so no yen of the debit is lost.
+TEST_F(Read, PartsThatNoLongerMakeTheAmountBookItWhole)
+{
+    FixedToday today(QDate(2004, 5, 10));
+    standardBank();
+    deal(10, 1, 10, QStringLiteral("ｱ"), 1, 1, 1, QStringLiteral("5555555"));
+    deal(20, 1, 20, QStringLiteral("ｲ"), 1, 1, 1, QStringLiteral("5555555"));
+    owes(10, 2004, 4, 3000);
+    owes(20, 2004, 4, 2000);
+    makeBank(boxes(2004, 4, QStringLiteral("2004/04/27")));
+    const QByteArray sent = AsResult(read(request), "0");
+    ASSERT_EQ(sent.mid(122 + 80, 10), QByteArray("0000005000"));
+    // Customer 20 pays in cash; the file is written again for the same date.
+    db.exec(QStringLiteral("UPDATE TtoD SET NGaku=? WHERE Deal=20 AND Nendo=2004 AND Getudo=4"), {Yen(2000)});
+    makeBank(boxes(2004, 4, QStringLiteral("2004/04/27")));
+    dialogs.clear();
+    readResult(sent);
+    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("1 / 1 全件　完了しました。")});
+    EXPECT_EQ(receipts(), QStringLiteral("10:5000:2004/4:2"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(Gaku) FROM Dny")).toCurrency(), Yen(5000));
+}

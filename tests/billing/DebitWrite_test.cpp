@@ -189,6 +189,42 @@ TEST_F(Debit, GroupingFixedDebitsAndRounding)
     EXPECT_EQ(recs[3].mid(1, 18), QByteArray("000002000000000302"));
 }
 
+// What each customer of an account gave to its record: the customers in
+// order, each up to his own balance in whole yen, so a fixed debit is taken
+// from the first customers first and the parts always make the amount.
+TEST(DebitShares, FirstCustomersFirst)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> members;  // customer, balance
+        std::int64_t yen;
+        QString parts;  // "customer:yen", in order
+    };
+    const Case cases[] = {
+        {"the whole balance", {{10, "3000"}, {20, "2000"}}, 5000, QStringLiteral("10:3000 20:2000")},
+        {"a fixed debit below the first's balance", {{10, "3000"}, {20, "2000"}}, 2500, QStringLiteral("10:2500")},
+        {"a fixed debit beyond the first's balance", {{10, "3000"}, {20, "2000"}}, 4000, QStringLiteral("10:3000 20:1000")},
+        {"three customers, the middle one used up", {{10, "1000"}, {20, "500"}, {30, "900"}}, 1800,
+         QStringLiteral("10:1000 20:500 30:300")},
+        {"fractions: each balance rounded, the last takes the rest", {{10, "100.5"}, {20, "200.4"}}, 301,
+         QStringLiteral("10:101 20:200")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebitAccount a;
+        for (const auto& [deal, balance] : c.members) {
+            const Currency b = *Currency::parse(QString::fromLatin1(balance));
+            a.members.push_back({deal, b});
+            a.tGaku += b;
+        }
+        a.deal = a.members.front().deal;
+        QStringList got;
+        for (const DebitMember& s : DebitShares(a, c.yen))
+            got << QStringLiteral("%1:%2").arg(s.deal).arg(s.balance.toString());
+        EXPECT_EQ(got.join(u' '), c.parts);
+    }
+}
+
 TEST_F(Debit, BankersCharactersInNames)
 {
     standardBank();

@@ -118,8 +118,10 @@ SlipGRules::Shown SlipGRules::DispList(const QString& year, const QString& month
         out.outcome = Outcome::BadMonth;
         return out;
     }
-    const std::int32_t rte = ToLng(area);
-    const std::int32_t deal = ToLng(customer);
+    // The boxes as NumVal reads them: a fraction names no area or customer
+    // (rounded, "0.5" would drop the filter and create every customer's month).
+    const double rte = NumVal(area);
+    const double deal = NumVal(customer);
     QString filter;
     std::vector<Value> params;
     if (rte > 0) {

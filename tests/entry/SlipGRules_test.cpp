@@ -71,6 +71,11 @@ TEST_F(SlipGRulesTest, HeaderBoxesAndTheClearedScreen)
     EXPECT_EQ(rules.AreaDay(QStringLiteral("1")), QStringLiteral("25"));
     EXPECT_FALSE(rules.AreaDay(QStringLiteral("2")));  // Kensin 0 leaves the day box
     EXPECT_FALSE(rules.AreaDay(QStringLiteral("9")));
+    // Read as 表示 reads the box: "1-1" is area 1; a fraction is no area, not the nearest one.
+    EXPECT_EQ(rules.AreaName(QStringLiteral("1-1")), QStringLiteral("東町"));
+    EXPECT_EQ(rules.AreaDay(QStringLiteral("1-1")), QStringLiteral("25"));
+    EXPECT_EQ(rules.AreaName(QStringLiteral("1.5")), QStringLiteral(" "));
+    EXPECT_FALSE(rules.AreaDay(QStringLiteral("0.6")));
 
     struct Case { const char* setting; const char* day; };
     for (const Case& c : {Case{nullptr, ""}, Case{"25", "25"}, Case{"0", ""}, Case{"abc", ""}}) {

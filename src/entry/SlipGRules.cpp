@@ -89,17 +89,19 @@ bool SlipGRules::DayOk(const QString& text)
     return d >= 1 && d <= 31;
 }
 
+// As 表示 reads the box: a fraction names no area (it is not rounded to one).
 QString SlipGRules::AreaName(const QString& areaText)
 {
-    return GetName(db_, QStringLiteral("Rte"), ToLng(areaText));
+    const auto area = wholeIn(areaText, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    return area ? GetName(db_, QStringLiteral("Rte"), static_cast<std::int32_t>(*area)) : QStringLiteral(" ");
 }
 
 std::optional<QString> SlipGRules::AreaDay(const QString& areaText)
 {
-    const std::int32_t area = ToLng(areaText);
     // Deal.Rte is 16-bit: a larger code names no area here.
-    if (area < std::numeric_limits<std::int16_t>::min() || area > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    const std::int32_t day = GetRteKensin(db_, static_cast<std::int16_t>(area));
+    const auto area = wholeIn(areaText, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+    if (!area) return std::nullopt;
+    const std::int32_t day = GetRteKensin(db_, static_cast<std::int16_t>(*area));
     if (day <= 0) return std::nullopt;
     return QString::number(day);
 }
@@ -118,8 +120,10 @@ SlipGRules::Shown SlipGRules::DispList(const QString& year, const QString& month
         out.outcome = Outcome::BadMonth;
         return out;
     }
-    const std::int32_t rte = ToLng(area);
-    const std::int32_t deal = ToLng(customer);
+    // The boxes as NumVal reads them: a fraction names no area or customer
+    // (rounded, "0.5" would drop the filter and create every customer's month).
+    const double rte = NumVal(area);
+    const double deal = NumVal(customer);
     QString filter;
     std::vector<Value> params;
     if (rte > 0) {

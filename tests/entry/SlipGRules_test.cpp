@@ -71,6 +71,11 @@ TEST_F(SlipGRulesTest, HeaderBoxesAndTheClearedScreen)
     EXPECT_EQ(rules.AreaDay(QStringLiteral("1")), QStringLiteral("25"));
     EXPECT_FALSE(rules.AreaDay(QStringLiteral("2")));  // Kensin 0 leaves the day box
     EXPECT_FALSE(rules.AreaDay(QStringLiteral("9")));
+    // Read as 表示 reads the box: "1-1" is area 1; a fraction is no area, not the nearest one.
+    EXPECT_EQ(rules.AreaName(QStringLiteral("1-1")), QStringLiteral("東町"));
+    EXPECT_EQ(rules.AreaDay(QStringLiteral("1-1")), QStringLiteral("25"));
+    EXPECT_EQ(rules.AreaName(QStringLiteral("1.5")), QStringLiteral(" "));
+    EXPECT_FALSE(rules.AreaDay(QStringLiteral("0.6")));
 
     struct Case { const char* setting; const char* day; };
     for (const Case& c : {Case{nullptr, ""}, Case{"25", "25"}, Case{"0", ""}, Case{"abc", ""}}) {
@@ -119,6 +124,31 @@ TEST_F(SlipGRulesTest, ShowingAnEmptyMonthCreatesItsRowsFromTheEarlierReadings)
         EXPECT_EQ(rules.shownCodes().size(), 2u);
     }
     EXPECT_EQ(AllReadings(db).size(), 4);
+}
+
+TEST_F(SlipGRulesTest, AreaAndCustomerBoxesAreReadAsNumValReadsThem)
+{
+    // A fraction names no area and no customer: nothing is shown or created
+    // (rounded, "0.5" would be "no area" and create every customer's month).
+    struct Case {
+        const char* area;
+        const char* customer;
+        std::vector<std::int32_t> shown;
+    };
+    const Case cases[] = {
+        {"0.5", "", {}},  {"1.5", "", {}},   {"", "1.5", {}},       {"", "2.5", {}},
+        {"1.0", "", {2, 1}}, {"2-1", "", {3}}, {"", "3,0", {}}, {"", "0003", {3}},
+    };
+    for (const Case& c : cases) {
+        db.exec(QStringLiteral("DELETE FROM Dgd WHERE Nendo=2011 AND Getudo=3"));
+        const auto shown = rules.DispList(QStringLiteral("2011"), QStringLiteral("3"), QStringLiteral("20"),
+                                          QString::fromUtf8(c.area), QString::fromUtf8(c.customer));
+        ASSERT_EQ(shown.outcome, SlipGRules::Outcome::Shown);
+        EXPECT_EQ(rules.shownCodes(), c.shown) << c.area << "/" << c.customer;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Dgd WHERE Nendo=2011 AND Getudo=3")).toInt64(),
+                  static_cast<std::int64_t>(c.shown.size()))
+            << c.area << "/" << c.customer;
+    }
 }
 
 TEST_F(SlipGRulesTest, CustomersOfAnAreaWithoutARowAreNamedNotCreated)

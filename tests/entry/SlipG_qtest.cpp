@@ -266,6 +266,18 @@ private Q_SLOTS:
         QCOMPARE(w.List()->rowCount(), 1);
         QCOMPARE(row(w.List(), 0), (QStringList{"5", "株式会社 ガス器具センター", "900.0", ".", ".", "1,000.0", "0.0", "0", ""}));
         QVERIFY(w.tBox()->isVisible());
+
+        // 削除 with the area box empty: the one customer shown, not the
+        // customers without an area nor the area's others.
+        AddCustomer(db(), 8, "無地区", 0, 10);
+        AddReading(db(), 2011, 2, 8, "10", "20");
+        dialogs.answer(false);
+        QTest::mouseClick(w.Btn(Delete), Qt::LeftButton);
+        QCOMPARE(dialogs.questions(), QStringList{QStringLiteral("この月度の検針を削除します。")});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(Deal) FROM (SELECT Deal FROM Dgd WHERE Nendo=2011 AND "
+                                            "Getudo=2 ORDER BY Deal)")).toString(),
+                 QStringLiteral("2,8"));
+        QCOMPARE(w.List()->rowCount(), 0);
     }
 
     void customersOfTheAreaWithoutARowAreNamed()

@@ -300,6 +300,7 @@ TEST_F(Billing, LinesWithoutAmounts)
     reading(2, 2011, 4, 1000);
     db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Deal, HinCode, Gaku, Nendo, Getudo, CreateAuto) VALUES (2, 1, 2, 1, NULL, 2011, 4, 0)"));
     RunBilling(db, 2011, 4, day);
+    // Stored values as they are (ten-thousandths of a yen): no sum left Null.
     EXPECT_EQ(rows(QStringLiteral("SELECT Deal, quote(GGaku), quote(UGaku), quote(Gaku), quote(NGaku) FROM TtoD "
                                   "WHERE Nendo=2011 AND Getudo=4 ORDER BY Deal")),
               (QStringList{QStringLiteral("1|0|5000000|5000000|1000000"), QStringLiteral("2|10000000|0|10000000|0"),

@@ -298,6 +298,41 @@ private Q_SLOTS:
         QCOMPARE(form.ebox(3)->text(), QString());
     }
 
+    // Each box of the two consignor masters with its caption, and its text
+    // cut to its length in bytes when the box is left.
+    void consignorBoxes()
+    {
+        struct Box {
+            const char* label;
+            int bytes;
+        };
+        const Box bank[] = {{"銀行コード", 4}, {"支店", 3},       {"銀行名", 15},    {"支店名", 15}, {"委託者コード", 10},
+                            {"委託者名", 40},  {"ファイル名", 40}, {"種別", 1},       {"口座番号", 7}};
+        const Box post[] = {{"郵便局コード", 4}, {"支店", 3},          {"郵便局", 15},   {"支店名", 15},
+                            {"委託者コード", 10}, {"委託者名", 40},     {"ファイル名", 40}, {"口座番号", 12},
+                            {"再振替日", 2},      {"契約種別", 20},     {"受入事務センター", 20}};
+        MstBnk_frm bnk(tmp->db());
+        MstYubin_frm yubin(tmp->db());
+        const struct { MasterScreen* form; const Box* boxes; int count; } screens[] = {
+            {&bnk, bank, int(std::size(bank))}, {&yubin, post, int(std::size(post))}};
+        for (const auto& s : screens) {
+            test::ShowActive(*s.form);
+            s.form->init();
+            QCOMPARE(s.form->boxCount(), s.count);
+            for (int i = 0; i < s.count; ++i) {
+                const QString where = s.form->windowTitle() + QStringLiteral(" ebox(%1)").arg(i);
+                QVERIFY2(s.form->boxLabel(i)->text() == QString::fromUtf8(s.boxes[i].label), qPrintable(where));
+                TextBox* box = s.form->ebox(i);
+                if (!box->isEnabled()) continue;  // the post office's fixed code
+                box->setFocus();
+                box->setText(QString(50, u'1'));
+                s.form->Btn(2)->setFocus();
+                QVERIFY2(box->text() == QString(s.boxes[i].bytes, u'1'), qPrintable(where + QStringLiteral(": ") + box->text()));
+            }
+        }
+        QVERIFY(dialogs.calls.empty());
+    }
+
     // The four buttons open the screens; the second 銀行委託者設定 stays invisible.
     void menuButtons()
     {

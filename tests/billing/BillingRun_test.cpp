@@ -279,3 +279,31 @@ TEST_F(Billing, OneColumnWriters)
     SetGGaku(db, 2011, 4, 1, yen(9));
     EXPECT_EQ(month(2011, 4), QStringList{QStringLiteral("1|70|9|0|0|-5|1")});
 }
+
+// A line without an amount (Null, as an older file may hold) counts 0 and
+// leaves the other lines' sums whole; a lease flag other than 1 writes no line.
+TEST_F(Billing, LinesWithoutAmounts)
+{
+    customer(1);
+    customer(2);
+    customer(3, 2, 1);  // only the gas alarm: the ACU flag is not 1
+    fee(3, "300");
+    fee(2, "200");
+    reading(1, 2011, 4, 0);
+    db.exec(QStringLiteral("UPDATE Dgd SET Gaku=NULL WHERE Deal=1"));
+    slip(1, 1, 1, 2011, 4, 500);
+    slip(1, 2, 1, 2011, 4, 0);
+    db.exec(QStringLiteral("UPDATE Dud SET Gaku=NULL WHERE Dno=1 AND Eda=2"));
+    receipt(1, 1, 2011, 4, 100);
+    receipt(2, 1, 2011, 4, 0);
+    db.exec(QStringLiteral("UPDATE Dny SET Gaku=NULL WHERE Dno=2"));
+    reading(2, 2011, 4, 1000);
+    db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Deal, HinCode, Gaku, Nendo, Getudo, CreateAuto) VALUES (2, 1, 2, 1, NULL, 2011, 4, 0)"));
+    RunBilling(db, 2011, 4, day);
+    // Stored values as they are (ten-thousandths of a yen): no sum left Null.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Deal, quote(GGaku), quote(UGaku), quote(Gaku), quote(NGaku) FROM TtoD "
+                                  "WHERE Nendo=2011 AND Getudo=4 ORDER BY Deal")),
+              (QStringList{QStringLiteral("1|0|5000000|5000000|1000000"), QStringLiteral("2|10000000|0|10000000|0"),
+                           QStringLiteral("3|0|2000000|2000000|0")}));
+    EXPECT_EQ(leaseLines(), QStringList{QStringLiteral("3|1|2011-04-25|3|0|警報機リース代|null|null|200|2011|4|1")});
+}

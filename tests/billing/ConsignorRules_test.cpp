@@ -224,6 +224,24 @@ TEST_F(Consignors, PostOffice)
     rules.ClrScreen();
     EXPECT_TRUE(rules.DispRec());
     EXPECT_EQ(rules.box, (QStringList{"9900", "012", "ﾕｳｾｲ", "", "12345678", "ｶﾌﾞﾛ", "jiharai", "123456", "", "", "本局"}));
+
+    // 削除 asks, and deletes the row 9900 of the branch in the box only; the
+    // screen then shows the presets.
+    bank(3, 12, "ｻﾝ");
+    dialogs.clear();
+    rules.box[MstYubinRules::Stn] = QStringLiteral("013");
+    dialogs.answer(true);
+    rules.Delete();
+    EXPECT_NE(row(PostOfficeCode), QStringLiteral("none"));
+    EXPECT_EQ(rules.box, presets);
+    rules.box[MstYubinRules::Stn] = QStringLiteral("012");
+    rules.box[0] = QStringLiteral("0003");  // the code is fixed: never another bank's row
+    dialogs.answer(true);
+    rules.Delete();
+    EXPECT_EQ(dialogs.questions(), QStringList(2, MstBnkRules::DeleteQuestion()));
+    EXPECT_EQ(row(PostOfficeCode), QStringLiteral("none"));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(rules.box, presets);
 }
 
 TEST_F(Consignors, SettingsRows)

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kavro;
 
@@ -161,4 +162,139 @@ TEST_F(Totals, FirstMonthOfACustomerCarriesZero)
     UpdateZenkaiAll(db, 2011, 4);
     // Every customer has a row of the month now; none holds a Null sum.
     EXPECT_EQ(dump(2011, 4), QStringLiteral("1|0|0|0|0|0|0 2|0|0|0|0|0|0 3|0|0|0|0|0|0 4|0|0|0|0|0|0"));
+}
+
+namespace {
+
+// The carry-forward as the rule states it, one customer at a time through the
+// row operations: every customer of Deal whose row of the month is not set by
+// hand (no row counts as not set) gets the balance of his latest earlier row.
+void CarryOneCustomerAtATime(Database& db, std::int32_t nendo, std::int32_t getudo)
+{
+    std::vector<std::int32_t> codes;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT Code FROM Deal"));
+        while (st.step()) codes.push_back(static_cast<std::int32_t>(st.value(0).toInt64()));
+    }
+    Transaction t(db);  // only to keep the test quick: one commit
+    for (const std::int32_t code : codes) {
+        Currency zenkai;
+        std::int16_t syokiFlg = 0;
+        GetTtoD(db, code, nendo, getudo, zenkai, syokiFlg);
+        if (syokiFlg == 0) SetZenkaiGaku(db, code, nendo, getudo, GetZenkaiGaku(db, code, nendo, getudo));
+    }
+    t.commit();
+}
+
+// Every totals row with its stored values as they are (Null and the type kept).
+QStringList AllTotals(Database& db)
+{
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT Deal, Nendo, Getudo, quote(ZenkaiGaku), quote(GGaku), quote(UGaku), quote(Gaku), quote(NGaku), "
+        "quote(SyokiFlg) FROM TtoD ORDER BY Deal, Nendo, Getudo"));
+    QStringList out;
+    while (st.step()) {
+        QStringList cols;
+        for (int i = 0; i < 9; ++i) cols << st.value(i).toString();
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
+// Customers and totals rows that the carry-forward can get wrong: months
+// between rows, rows set by hand (SyokiFlg 1, 2, -1, Null), overpaid
+// balances, a customer whose rows all lie later, Null money columns, a
+// year boundary, a row set by hand as the row carried from, a stale balance,
+// a customer no longer in Deal, and a few hundred rows drawn at random.
+void TrickyTotals(Database& db)
+{
+    const auto row = [&](int deal, int y, int m, Value zenkai, Value g, Value u, Value n, Value syoki) {
+        db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                {deal, y, m, zenkai, g, u, n, syoki});
+    };
+    const Value null;
+    Transaction t(db);
+    for (int c = 1; c <= 12; ++c)
+        db.exec(QStringLiteral("INSERT INTO Deal (Code, Namae) VALUES (?, 'x')"), {c});
+    // 1: no rows at all.
+    row(2, 2011, 3, yen(1000), yen(3000), yen(500), yen(2000), 0);   // months between rows
+    row(2, 2011, 6, yen(1), yen(100), yen(0), yen(0), 0);
+    row(3, 2011, 5, yen(10), yen(20), yen(30), yen(40), 0);
+    row(3, 2011, 7, yen(5000), yen(700), yen(0), yen(0), 1);         // opening balance set by hand
+    row(4, 2011, 5, yen(10), yen(20), yen(30), yen(40), 0);
+    row(4, 2011, 7, yen(99), yen(1), yen(2), yen(3), null);          // Null flag: carried
+    row(5, 2011, 7, yen(-7), yen(1), yen(2), yen(3), 2);             // any other flag: kept
+    row(6, 2011, 7, yen(-8), yen(1), yen(2), yen(3), -1);
+    row(6, 2010, 12, yen(0), yen(0), yen(0), yen(9), 0);
+    row(7, 2011, 2, yen(0), yen(3000), yen(0), yen(4200), 0);         // overpaid: -1,200
+    row(8, 2011, 9, yen(300), yen(1), yen(1), yen(1), 0);             // rows only in later months
+    row(8, 2012, 1, yen(400), yen(1), yen(1), yen(1), 1);
+    row(9, 2011, 1, null, yen(800), null, null, null);               // Null money columns
+    row(9, 2011, 7, null, null, null, null, 0);
+    row(10, 2010, 11, yen(5), yen(5), yen(5), yen(5), 0);             // across the year
+    row(10, 2010, 12, yen(1), yen(2), yen(3), yen(4), 0);
+    row(10, 2011, 1, yen(6), yen(6), yen(6), yen(6), 0);
+    row(11, 2011, 4, yen(-3000), yen(100), yen(200), yen(0), 1);      // carried from a row set by hand
+    row(12, 2011, 7, yen(77), yen(1000), yen(500), yen(0), 0);        // a stale balance
+    row(500, 2011, 6, yen(1), yen(1), yen(1), yen(1), 0);             // no longer a customer
+    row(500, 2011, 7, yen(123), yen(0), yen(0), yen(0), 0);
+
+    // A fixed sequence of draws: customers 100 to 299, months 2010/10 to 2012/3.
+    std::uint32_t seed = 12345;
+    const auto draw = [&](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto money = [&]() -> Value {
+        if (draw(10) == 0) return null;
+        return Currency::fromRaw(static_cast<std::int64_t>(draw(250000)) * 1000 - 50000000);
+    };
+    for (int c = 100; c < 300; ++c) {
+        if (draw(8) != 0) db.exec(QStringLiteral("INSERT INTO Deal (Code, Namae) VALUES (?, 'r')"), {c});
+        for (int key = 201010; key <= 201203; ++key) {
+            if (key % 100 == 0 || key % 100 > 12 || draw(10) >= 3) continue;
+            const std::uint32_t f = draw(20);
+            const Value syoki = f == 0 ? Value(1) : f == 1 ? null : f == 2 ? Value(3) : Value(0);
+            row(c, key / 100, key % 100, money(), money(), money(), money(), syoki);
+        }
+    }
+    t.commit();
+}
+
+}  // namespace
+
+// The carry-forward of the program (two statements for all customers) and
+// the rule applied one customer at a time leave the same rows, month after
+// month in order and for a month billed again out of order.
+TEST(CarryForward, EqualsTheRuleOneCustomerAtATime)
+{
+    test::TempDatabase byRule, byProgram;
+    TrickyTotals(byRule.db());
+    TrickyTotals(byProgram.db());
+    ASSERT_EQ(AllTotals(byRule.db()), AllTotals(byProgram.db()));
+    std::vector<std::pair<int, int>> months;
+    for (int key = 201010; key <= 201203; ++key)
+        if (key % 100 >= 1 && key % 100 <= 12) months.emplace_back(key / 100, key % 100);
+    months.emplace_back(2011, 4);
+    months.emplace_back(2011, 7);
+    for (const auto& [y, m] : months) {
+        CarryOneCustomerAtATime(byRule.db(), y, m);
+        UpdateZenkaiAll(byProgram.db(), y, m);
+        ASSERT_EQ(AllTotals(byProgram.db()), AllTotals(byRule.db())) << y << "/" << m;
+    }
+    // The hand-made cases as the rule reads them.
+    const auto zenkai = [&](int deal, int y, int m) { return ReadTtoD(byProgram.db(), deal, y, m).ZenkaiGaku; };
+    EXPECT_EQ(zenkai(1, 2011, 7), yen(0));
+    // March is billed again first: it carries 0 from the rows made before it.
+    EXPECT_EQ(zenkai(2, 2011, 5), yen(1500));
+    EXPECT_EQ(zenkai(2, 2011, 7), yen(1500 + 100));
+    EXPECT_EQ(zenkai(3, 2011, 7), yen(5000));
+    EXPECT_EQ(zenkai(5, 2011, 7), yen(-7));
+    EXPECT_EQ(zenkai(6, 2011, 7), yen(-8));
+    EXPECT_EQ(zenkai(7, 2011, 3), yen(-1200));
+    EXPECT_EQ(zenkai(8, 2012, 1), yen(400));
+    EXPECT_EQ(zenkai(9, 2011, 7), yen(800));
+    EXPECT_EQ(zenkai(11, 2011, 5), yen(-2700));
+    EXPECT_EQ(zenkai(500, 2011, 7), yen(123));
 }

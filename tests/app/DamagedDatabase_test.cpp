@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InstallSettings.h"
 #include "shell/Backup.h"
+#include "shell/DatabaseRepair.h"
 #include "shell/NewDatabase.h"
 #include "shell/dbAccess.h"
 #include "support/FakeDialogs.h"
@@ -332,4 +333,63 @@ TEST(DamagedDatabase, AWrongKeyIsNotADamagedFile)
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), copy.settings.databasePassword()), KeyVerdict::Opens);
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), other.databasePassword()), KeyVerdict::WrongKey);
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), QStringLiteral("a passphrase")), KeyVerdict::WrongKey);
+}
+
+TEST(DamagedDatabase, TheBackupOfferedIsTheNewestThatPassesItsCheck)
+{
+    Copy copy;
+    // Last Tuesday's sound copy, the source of every copy below.
+    const QString source = copy.dir.filePath(QStringLiteral("sound.MDB"));
+    ASSERT_TRUE(QFile::rename(copy.backupCopy(), source));
+    const QDateTime week = QDateTime::currentDateTime().addDays(-7);
+    // Kavro1 .. Kavro4 written a day apart, Kavro4 the newest; the week's copies.
+    const auto put = [&](int n, bool sound, const QString& key) {
+        const QString file = QDir(copy.backup).filePath(QStringLiteral("Kavro%1.MDB").arg(n));
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(source, file));
+        if (!sound) {
+            QFile f(file);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 3 * CipherPageSize + 300);  // a page near the end
+            f.write(QByteArray(8, '\x5a'));
+        }
+        if (key != copy.settings.databasePassword()) {
+            // A copy under another key: made anew with it.
+            QFile::remove(file);
+            Database other;
+            other.open(file, key, true);
+            other.exec(QStringLiteral("CREATE TABLE t (x)"));
+        }
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(week.addDays(n), QFileDevice::FileModificationTime));
+        return file;
+    };
+    const QString key = copy.settings.databasePassword();
+    const QString otherKey = InstallSettings::randomDatabaseKey();
+    struct Case {
+        const char* name;
+        std::vector<bool> sound;  // Kavro1 .. Kavro4
+        int newestOther = 0;      // a copy under another key, or 0
+        int offered;              // 0: none
+    };
+    const Case cases[] = {
+        {"all sound: the newest", {true, true, true, true}, 0, 4},
+        {"the newest damaged: the one before", {true, true, true, false}, 0, 3},
+        {"only the oldest sound", {true, false, false, false}, 0, 1},
+        {"none sound", {false, false, false, false}, 0, 0},
+        {"the newest under another key", {true, true, true, true}, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 1; n <= 4; ++n) put(n, c.sound[size_t(n - 1)], n == c.newestOther ? otherKey : key);
+        const auto offered = NewestSoundBackup(copy.work, copy.settings);
+        if (c.offered == 0) {
+            EXPECT_FALSE(offered);
+            continue;
+        }
+        ASSERT_TRUE(offered);
+        EXPECT_EQ(QFileInfo(offered->path).fileName(), QStringLiteral("Kavro%1.MDB").arg(c.offered));
+        EXPECT_EQ(offered->written, week.addDays(c.offered));
+    }
 }

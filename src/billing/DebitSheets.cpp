@@ -34,8 +34,9 @@ QString numberText(const QString& text, const char* picture)
 
 DebitSheets::DebitSheets(Database& db) : db_(db) {}
 
-bool DebitSheets::printerChosen()
+bool DebitSheets::printerChosen(const QString& title)
 {
+    reportTitle_ = title;
     return !choosePrinter || choosePrinter();
 }
 
@@ -52,7 +53,7 @@ void DebitSheets::guarded(const std::function<void()>& sheet)
 void DebitSheets::printFDGokei(const QString& title, const QString& code, const QString& name, int n, Currency sum,
                                const QString* saihi)
 {
-    if (!printerChosen()) return;
+    if (!printerChosen(title)) return;
     guarded([&] {
         XlsOpen(QStringLiteral("口座振替合計表"));
         XlsSetCell(QStringLiteral("A2"), title);
@@ -85,7 +86,7 @@ void DebitSheets::PrintYubinFDGokei(const QString& code, const QString& name, in
 
 void DebitSheets::PrintBankMeisai(const SeikyuBoxes& boxes)
 {
-    if (!printerChosen()) return;
+    if (!printerChosen(QStringLiteral("口座振替明細表"))) return;
     PrintBankMeisaiList(boxes);
 }
 
@@ -167,7 +168,7 @@ void DebitSheets::PrintYubinMeisaiHead(std::int16_t)
 
 void DebitSheets::PrintYubinMeisai(const SeikyuBoxes& boxes, const QDate& screenDate)
 {
-    if (!printerChosen()) return;
+    if (!printerChosen(QStringLiteral("郵便局口座振替明細表"))) return;
     boxes_ = boxes;
     screenDate_ = screenDate;
     // The lines are the data records of the post-office file, with its amounts.

@@ -33,6 +33,9 @@ public:
     // The printer dialog; false when the user cancels. Without one the
     // printer chosen before is used.
     std::function<bool()> choosePrinter;
+    // The sheet the dialog is asked for ("口座振替明細表"): where there is
+    // no printer, its PDF file is named after it.
+    QString reportTitle() const { return reportTitle_; }
 
     // The totals sheets, given the consignor code and name in their file
     // forms, the number of debits and the total.
@@ -63,11 +66,12 @@ public:
     static constexpr int PostPageLines = 34;
 
 private:
-    bool printerChosen();
+    bool printerChosen(const QString& title);
     void printFDGokei(const QString& title, const QString& code, const QString& name, int count, Currency total,
                       const QString* saihi);
     // Runs a sheet: what cannot be printed is said, with the reason.
     void guarded(const std::function<void()>& sheet);
+    QString reportTitle_;
 
     Database& db_;
     SeikyuBoxes boxes_;

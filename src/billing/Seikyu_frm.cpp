@@ -122,7 +122,7 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
         progress_->setText(text);
         progress_->repaint();
     };
-    debit_.sheets.choosePrinter = [this] { return ChooseReportPrinter(this); };
+    debit_.sheets.choosePrinter = [this] { return ChooseReportPrinter(this, debit_.sheets.reportTitle()); };
 
     keys_ = new EntryKeys(this);
     keys_->attachAll();

@@ -126,6 +126,10 @@ void startRun(ConversionRun& run, const QString& soffice, const QStringList& inp
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), run.profile.path());
+    // LibreOffice's own temporary files too, so that a run killed at its
+    // time limit leaves nothing behind once its profile is removed.
+    QDir(run.profile.path()).mkpath(QStringLiteral("tmp"));
+    env.insert(QStringLiteral("TMPDIR"), run.profile.filePath(QStringLiteral("tmp")));
     // The Windows font names of the templates, on the fonts of this machine.
     const QString aliases = KavroDataFile(QStringLiteral("fontconfig/65-kavro-ms-ja-aliases.conf"));
     if (!aliases.isEmpty() && QFileInfo::exists(QStringLiteral("/etc/fonts/fonts.conf"))) {

@@ -72,8 +72,47 @@ RowsShown rowsShown(Database& db, const QString& table)
     return r;
 }
 
-// Copies every row that can be read, in rowid order; past a damaged page the
-// reading jumps ahead in growing steps until it finds readable rows again.
+// Whether the rows from `from` on can be read again: the first of them
+// (the whole row, with any page it spills onto), or the end of the table.
+bool readsFrom(Database& src, const QString& table, std::int64_t from)
+{
+    try {
+        Statement st = src.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(quoted(table)));
+        st.bind(1, static_cast<long long>(from));
+        st.step();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The lowest rowid above `failed` (a start that did not read) from which
+// the table reads again: found by steps that double, then narrowed back,
+// so that the readable rows just past the damaged pages are not stepped
+// over. nullopt when nothing further reads.
+std::optional<std::int64_t> nextReadable(Database& src, const QString& table, std::int64_t failed)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::int64_t lo = failed;
+    std::optional<std::int64_t> hi;
+    for (std::int64_t step = 1; step <= (std::int64_t{1} << 40) && failed <= max - step; step *= 2) {
+        if (readsFrom(src, table, failed + step)) {
+            hi = failed + step;
+            break;
+        }
+        lo = failed + step;
+    }
+    if (!hi) return std::nullopt;
+    while (*hi - lo > 1) {
+        const std::int64_t mid = lo + (*hi - lo) / 2;
+        if (readsFrom(src, table, mid)) hi = mid;
+        else lo = mid;
+    }
+    return hi;
+}
+
+// Copies every row that can be read, in rowid order; past a damaged page
+// the reading goes on from the next row that can be read.
 std::int64_t copyRows(Database& src, Database& dst, const QString& table)
 {
     const int ncols = static_cast<int>(src.columns(table).size());
@@ -81,26 +120,39 @@ std::int64_t copyRows(Database& src, Database& dst, const QString& table)
     for (int i = 0; i < ncols; ++i) marks << QStringLiteral("?");
     Statement ins = dst.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (%2)").arg(quoted(table), marks.join(u',')));
     std::int64_t copied = 0;
-    std::int64_t last = std::numeric_limits<std::int64_t>::min();
-    std::int64_t skip = 0;
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();  // the next rowid to read
     for (;;) {
-        bool progressed = false;
+        bool writing = false;
         try {
-            Statement rd = src.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ? ORDER BY rowid").arg(quoted(table)));
-            rd.bind(1, static_cast<long long>(last + skip));
+            Statement rd = src.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(quoted(table)));
+            rd.bind(1, static_cast<long long>(from));
             while (rd.step()) {
-                last = rd.value(0).toInt64();
+                const std::int64_t rowid = rd.value(0).toInt64();
+                writing = true;
                 for (int i = 0; i < ncols; ++i) ins.bind(i + 1, rd.value(i + 1));
                 copied += ins.exec();
                 ins.reset();
-                progressed = true;
-                skip = 0;
+                writing = false;
+                if (rowid == std::numeric_limits<std::int64_t>::max()) return copied;
+                from = rowid + 1;
             }
             break;  // read to the end
         } catch (const DbError&) {
-            if (last == std::numeric_limits<std::int64_t>::min()) last = 0;
-            skip = skip == 0 ? 1 : skip * 2;
-            if (!progressed && skip > (std::int64_t{1} << 40)) break;
+            // The rebuilt copy that cannot be written is the caller's error.
+            if (writing) throw;
+            // Each step goes forward: past `from`, which did not read.
+            std::int64_t failed = from;
+            if (from == std::numeric_limits<std::int64_t>::min()) {
+                // Rowids below 0 are rare; a loss among them shows in the counts.
+                if (readsFrom(src, table, 0)) {
+                    from = 0;
+                    continue;
+                }
+                failed = 0;
+            }
+            const auto next = nextReadable(src, table, failed);
+            if (!next) break;
+            from = *next;
         }
     }
     return copied;
@@ -130,7 +182,15 @@ RepairReport RepairDatabase(const QString& path, const QString& key)
     QFile::remove(rebuilt);
 
     Database src;
-    src.open(path, key);
+    try {
+        src.open(path, key);
+    } catch (const DbError& e) {
+        // The engine reads the whole list of tables before any table: a
+        // damaged page of it leaves nothing that can be read.
+        if (e.code() != SQLITE_CORRUPT && e.code() != SQLITE_NOTADB) throw;
+        report.tableListLost = true;
+        return report;
+    }
     Database dst;
     dst.open(rebuilt, key, true);
 
@@ -172,7 +232,8 @@ RepairReport RepairDatabase(const QString& path, const QString& key)
 QString LossText(const RepairReport& report)
 {
     if (report.rebuilt.isEmpty())
-        return QStringLiteral("ファイルの最初のページが壊れていて、どの表も読めません。");
+        return report.tableListLost ? QStringLiteral("表の一覧が壊れていて、どの表も読めません。")
+                                    : QStringLiteral("ファイルの最初のページが壊れていて、どの表も読めません。");
     QStringList lines;
     for (const TableLoss& l : report.losses) {
         if (l.table == QLatin1String("sqlite_master"))

@@ -29,12 +29,16 @@ struct RepairReport {
     // could be read (its first page is damaged): RepairReport{} says so.
     QString rebuilt;
     std::vector<TableLoss> losses;
+    // Nothing could be read because the list of tables itself, which the
+    // engine reads whole before any table, is damaged (rebuilt is empty).
+    bool tableListLost = false;
     bool lossless() const { return !rebuilt.isEmpty() && losses.empty(); }
 };
 
 // Rebuilds the damaged file into "<path>.rebuilt" from every row that can
-// still be read, and lists the tables that lost rows. Throws DbError when
-// the rebuilt copy cannot be written.
+// still be read, and lists the tables that lost rows. A file whose list of
+// tables cannot be read gives no rebuilt copy (tableListLost). Throws
+// DbError when the rebuilt copy cannot be written.
 RepairReport RepairDatabase(const QString& path, const QString& key);
 
 // The losses as the user reads them, one line a table.

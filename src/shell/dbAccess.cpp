@@ -29,15 +29,21 @@ namespace {
 void openChecked(Database& db, const QString& path, const QString& key)
 {
     db.open(path, key);
-    Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
     bool ok = true;
     QString first;
-    while (st.step()) {
-        const QString r = st.value(0).toString();
-        if (r != QLatin1String("ok")) {
-            ok = false;
-            if (first.isEmpty()) first = r;
+    try {
+        Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+        while (st.step()) {
+            const QString r = st.value(0).toString();
+            if (r != QLatin1String("ok")) {
+                ok = false;
+                if (first.isEmpty()) first = r;
+            }
         }
+    } catch (const DbError&) {
+        // The check itself could not read the file: it stays closed.
+        db.close();
+        throw;
     }
     if (!ok) {
         db.close();

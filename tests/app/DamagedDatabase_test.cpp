@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InstallSettings.h"
 #include "shell/Backup.h"
+#include "shell/DatabaseRepair.h"
 #include "shell/NewDatabase.h"
 #include "shell/dbAccess.h"
 #include "support/FakeDialogs.h"
@@ -111,19 +112,39 @@ public:
         d.open(db(), settings.databasePassword());
         return d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"), {name}).toInt();
     }
-    // A leaf of a table's or an index's b-tree: down the leftmost child
-    // from its root.
-    int leafPage(const QString& table) const
+    // A leaf of a table's or an index's b-tree: down from its root to the
+    // leaf that holds `rowid` (of a table), or down the leftmost child.
+    // The table list's root is page 1, whose b-tree header follows the
+    // file header.
+    int leafPage(const QString& table, std::int64_t rowid = 0) const
     {
-        int page = rootPage(table);
+        int page = table == QLatin1String("sqlite_master") ? 1 : rootPage(table);
         for (;;) {
             const auto p = ReadCipherPage(db(), settings.databasePassword(), page);
             if (!p) return -1;
-            const auto byte = [&](int i) { return int(static_cast<unsigned char>((*p)[i])); };
-            if (byte(0) == 0x0d || byte(0) == 0x0a) return page;
-            if (byte(0) != 0x05 && byte(0) != 0x02) return -1;
-            const int cell = byte(12) << 8 | byte(13);
-            page = byte(cell) << 24 | byte(cell + 1) << 16 | byte(cell + 2) << 8 | byte(cell + 3);
+            // Offsets count from the page's start; page 1 is read without its salt.
+            const int shift = page == 1 ? 16 : 0;
+            const int head = page == 1 ? 100 : 0;
+            const auto byte = [&](int i) { return int(static_cast<unsigned char>((*p)[i - shift])); };
+            const auto u32 = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+            const int type = byte(head);
+            if (type == 0x0d || type == 0x0a) return page;
+            if (type != 0x05 && type != 0x02) return -1;
+            const int cells = byte(head + 3) << 8 | byte(head + 4);
+            int next = u32(head + 8);  // the right-most child
+            for (int c = 0; c < cells; ++c) {
+                const int cell = byte(head + 12 + 2 * c) << 8 | byte(head + 13 + 2 * c);
+                std::int64_t key = 0;  // the largest rowid under the child: a varint
+                for (int i = cell + 4, n = 0; n < 9; ++n, ++i) {
+                    key = key << 7 | (byte(i) & 0x7f);
+                    if (!(byte(i) & 0x80)) break;
+                }
+                if (type == 0x02 || rowid <= key) {
+                    next = u32(cell);
+                    break;
+                }
+            }
+            page = next;
         }
     }
     // Eight bytes written into page n, as a failing disk might.
@@ -152,7 +173,7 @@ struct MainDbCloser {
     }
 };
 
-enum class Page { DealRoot, DealLeaf, SysFunc, First, FirstSalt, DealIndex };
+enum class Page { DealRoot, DealLeaf, DealMiddleLeaf, SysFunc, First, FirstSalt, TableList, DealIndex };
 enum class Outcome { Stopped, Restored, Rebuilt, Repaired };
 
 struct Case {
@@ -173,10 +194,13 @@ TEST(DamagedDatabase, NothingIsLostSilently)
         {"root of Deal, the backup", Page::DealRoot, {true}, "Deal: 3005 行のうち 3005 行", true, Outcome::Restored},
         {"leaf of Deal, the rebuilt copy", Page::DealLeaf, {false, true}, "Deal: 3005 行のうち ", true, Outcome::Rebuilt},
         {"leaf of Deal, stop", Page::DealLeaf, {false, false}, "Deal: 3005 行のうち ", true, Outcome::Stopped},
+        {"a leaf amid Deal, the rebuilt copy", Page::DealMiddleLeaf, {false, true}, "Deal: 3005 行のうち ", true, Outcome::Rebuilt},
         {"zSysFunc, the rebuilt copy", Page::SysFunc, {false, true}, "zSysFunc: 読めません", true, Outcome::Rebuilt},
         {"zSysFunc, the backup", Page::SysFunc, {true}, "zSysFunc: 読めません", true, Outcome::Restored},
         {"first page, stop", Page::First, {false}, "最初のページが壊れていて", false, Outcome::Stopped},
         {"first page's salt, the backup", Page::FirstSalt, {true}, "最初のページが壊れていて", false, Outcome::Restored},
+        {"a page of the table list, stop", Page::TableList, {false}, "表の一覧が壊れていて", false, Outcome::Stopped},
+        {"a page of the table list, the backup", Page::TableList, {true}, "表の一覧が壊れていて", false, Outcome::Restored},
         {"an index of Deal only", Page::DealIndex, {}, "失われた行はありません", false, Outcome::Repaired},
     };
     for (const Case& c : cases) {
@@ -187,9 +211,11 @@ TEST(DamagedDatabase, NothingIsLostSilently)
         switch (c.page) {
         case Page::DealRoot: page = copy.rootPage(QStringLiteral("Deal")); break;
         case Page::DealLeaf: page = copy.leafPage(QStringLiteral("Deal")); break;
+        case Page::DealMiddleLeaf: page = copy.leafPage(QStringLiteral("Deal"), Customers / 2); break;
         case Page::SysFunc: page = copy.rootPage(QStringLiteral("zSysFunc")); break;
         case Page::First: page = 1; break;
         case Page::FirstSalt: page = 1; offset = 4; break;
+        case Page::TableList: page = copy.leafPage(QStringLiteral("sqlite_master")); break;
         case Page::DealIndex: page = copy.leafPage(QStringLiteral("Deal_Order")); break;
         }
         ASSERT_GT(page, 0);
@@ -258,6 +284,18 @@ TEST(DamagedDatabase, NothingIsLostSilently)
                 EXPECT_FALSE(LoginAllowed(login, Password));
                 EXPECT_EQ(copy.rows(QStringLiteral("Deal")), Customers);
             } else {
+                // Every row the damaged file still gives, read one by one,
+                // is in the rebuilt copy: none stepped over beside the damage.
+                Database kept;
+                kept.open(QDir(copy.work).filePath(copy.kept()[0]), copy.settings.databasePassword());
+                std::int64_t readable = 0;
+                for (int code = 1; code <= Customers; ++code) {
+                    try {
+                        readable += kept.scalar(QStringLiteral("SELECT count(*) FROM Deal WHERE Code=?"), {code}).toInt64();
+                    } catch (const DbError&) {
+                    }
+                }
+                EXPECT_EQ(copy.rows(QStringLiteral("Deal")), readable);
                 // As many rows as the message said were lost.
                 const std::int64_t lost = Customers - copy.rows(QStringLiteral("Deal"));
                 EXPECT_GT(lost, 0);
@@ -295,4 +333,63 @@ TEST(DamagedDatabase, AWrongKeyIsNotADamagedFile)
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), copy.settings.databasePassword()), KeyVerdict::Opens);
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), other.databasePassword()), KeyVerdict::WrongKey);
     EXPECT_EQ(CheckKeyAgainstFile(copy.db(), QStringLiteral("a passphrase")), KeyVerdict::WrongKey);
+}
+
+TEST(DamagedDatabase, TheBackupOfferedIsTheNewestThatPassesItsCheck)
+{
+    Copy copy;
+    // Last Tuesday's sound copy, the source of every copy below.
+    const QString source = copy.dir.filePath(QStringLiteral("sound.MDB"));
+    ASSERT_TRUE(QFile::rename(copy.backupCopy(), source));
+    const QDateTime week = QDateTime::currentDateTime().addDays(-7);
+    // Kavro1 .. Kavro4 written a day apart, Kavro4 the newest; the week's copies.
+    const auto put = [&](int n, bool sound, const QString& key) {
+        const QString file = QDir(copy.backup).filePath(QStringLiteral("Kavro%1.MDB").arg(n));
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(source, file));
+        if (!sound) {
+            QFile f(file);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() - 3 * CipherPageSize + 300);  // a page near the end
+            f.write(QByteArray(8, '\x5a'));
+        }
+        if (key != copy.settings.databasePassword()) {
+            // A copy under another key: made anew with it.
+            QFile::remove(file);
+            Database other;
+            other.open(file, key, true);
+            other.exec(QStringLiteral("CREATE TABLE t (x)"));
+        }
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.setFileTime(week.addDays(n), QFileDevice::FileModificationTime));
+        return file;
+    };
+    const QString key = copy.settings.databasePassword();
+    const QString otherKey = InstallSettings::randomDatabaseKey();
+    struct Case {
+        const char* name;
+        std::vector<bool> sound;  // Kavro1 .. Kavro4
+        int newestOther = 0;      // a copy under another key, or 0
+        int offered;              // 0: none
+    };
+    const Case cases[] = {
+        {"all sound: the newest", {true, true, true, true}, 0, 4},
+        {"the newest damaged: the one before", {true, true, true, false}, 0, 3},
+        {"only the oldest sound", {true, false, false, false}, 0, 1},
+        {"none sound", {false, false, false, false}, 0, 0},
+        {"the newest under another key", {true, true, true, true}, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 1; n <= 4; ++n) put(n, c.sound[size_t(n - 1)], n == c.newestOther ? otherKey : key);
+        const auto offered = NewestSoundBackup(copy.work, copy.settings);
+        if (c.offered == 0) {
+            EXPECT_FALSE(offered);
+            continue;
+        }
+        ASSERT_TRUE(offered);
+        EXPECT_EQ(QFileInfo(offered->path).fileName(), QStringLiteral("Kavro%1.MDB").arg(c.offered));
+        EXPECT_EQ(offered->written, week.addDays(c.offered));
+    }
 }

@@ -5,6 +5,13 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "billing/BKItaku_frm.h"
+#include "billing/MstBnk_frm.h"
+#include "billing/MstYubin_frm.h"
+#include "billing/Seikyu_frm.h"
+#include "entry/SlipG_frm.h"
+#include "entry/SlipN2_frm.h"
+#include "entry/Slip_frm.h"
 #include "master/GTanka_frm.h"
 #include "master/Keihoki_frm.h"
 #include "master/MstDeal_frm.h"
@@ -13,6 +20,9 @@
 #include "master/MstTanka_frm.h"
 #include "master/TorZan_frm.h"
 #include "master/ms_frm.h"
+#include "reports/RepoDaichou_frm.h"
+#include "reports/RepoSeikyu_frm.h"
+#include "reports/SeikyuPrt_frm.h"
 #include "shell/Alert_frm.h"
 #include "shell/Confirm_frm.h"
 #include "shell/SysFunc_frm.h"
@@ -59,6 +69,16 @@ private Q_SLOTS:
             {"ms_frm", [] { auto* f = new ms_frm; f->init(QStringLiteral("Dbn")); return f; }},
             {"etc_frm", [] { return new etc_frm; }},
             {"SysFunc_frm", [] { return new SysFunc_frm; }},
+            {"Slip_frm", [] { return new Slip_frm; }},
+            {"SlipG_frm", [] { return new SlipG_frm; }},
+            {"SlipN2_frm", [] { return new SlipN2_frm; }},
+            {"Seikyu_frm", [] { return new Seikyu_frm; }},
+            {"MstBnk_frm", [] { return new MstBnk_frm; }},
+            {"MstYubin_frm", [] { return new MstYubin_frm; }},
+            {"BKItaku_frm", [] { return new BKItaku_frm; }},
+            {"SeikyuPrt_frm", [] { return new SeikyuPrt_frm; }},
+            {"RepoSeikyu_frm", [] { return new RepoSeikyu_frm; }},
+            {"RepoDaichou_frm", [] { return new RepoDaichou_frm; }},
             {"Alert_frm", [] { return new Alert_frm; }},
             {"Confirm_frm", [] { return new Confirm_frm; }},
         };
@@ -81,6 +101,9 @@ private Q_SLOTS:
             if (QByteArray(name) == "MstRte_frm") {
                 w->findChild<QPushButton*>(QStringLiteral("Btn_2"))->setFocus();
                 test::MaybeScreenshot(w.get(), QStringLiteral("focus_mark_MstRte_frm"));
+            } else {
+                // The last button of the screen keeps the focus.
+                test::MaybeScreenshot(w.get(), QStringLiteral("focus_mark_") + QString::fromUtf8(name));
             }
         }
     }

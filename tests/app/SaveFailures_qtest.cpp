@@ -1,6 +1,7 @@
 // A save on every kind of screen while the database cannot be written: a
 // read-only file, and a full folder. The master data and settings, the
-// readings, slips and receipts, the billing run and the direct-debit files:
+// readings, slips and receipts, the billing run and the direct-debit files,
+// the deletion of a month from the consumer ledger:
 // each time the message is shown, the program goes on, the file is
 // unchanged, and the same save works once the database can be written again.
 #include "support/QtTestMain.h"
@@ -24,6 +25,7 @@
 #include "master/ms_frm.h"
 #include "platform/Clock.h"
 #include "platform/InstallSettings.h"
+#include "reports/RepoDaichou_frm.h"
 #include "shell/Consignor.h"
 #include "shell/LoginPassword.h"
 #include "shell/SettingsRows.h"
@@ -450,6 +452,29 @@ std::vector<ScreenCase> screenCases()
              return exists(QStringLiteral("SELECT count(*) FROM UserOP WHERE Code=4 AND trim(contents)='1234567890'"))
                     && exists(QStringLiteral("SELECT count(*) FROM UserOP WHERE Code=6 AND trim(contents)='FD.TXT'"));
          }},
+        {"消費先台帳 全削除", [] {
+             auto* f = shown(new RepoDaichou_frm);
+             f->init();
+             f->ebox(3)->setText(QStringLiteral("2011"));
+             f->ebox(4)->setText(QStringLiteral("3"));
+             return f;
+         }, [](test::FakeDialogs& d) { d.answer(false); },  // 削除
+         [](QWidget* w) { click(static_cast<RepoDaichou_frm*>(w)->Command()); },
+         [] {
+             return !exists(QStringLiteral("SELECT count(*) FROM TtoD WHERE Nendo=2011 AND Getudo=3"))
+                    && !exists(QStringLiteral("SELECT count(*) FROM Dud WHERE Nendo=2011 AND Getudo=3"))
+                    && !exists(QStringLiteral("SELECT count(*) FROM Dny WHERE Nendo=2011 AND Getudo=3"));
+         }},
+        {"消費先台帳 指定得意先削除", [] {
+             auto* f = shown(new RepoDaichou_frm);
+             f->init();
+             f->ebox(2)->setText(QStringLiteral("1"));
+             f->ebox(3)->setText(QStringLiteral("2011"));
+             f->ebox(4)->setText(QStringLiteral("2"));
+             return f;
+         }, [](test::FakeDialogs& d) { d.answer(false); },
+         [](QWidget* w) { click(static_cast<RepoDaichou_frm*>(w)->siteiCmd()); },
+         [] { return !exists(QStringLiteral("SELECT count(*) FROM Dgd WHERE Deal=1 AND Nendo=2011 AND Getudo=2")); }},
         {"パスワード", [] {
              auto* m = new main_menu;
              m->setAction(6, [] { ChangePassword(MainDb()); });

@@ -213,13 +213,19 @@ TEST_F(Sheets, FailuresAreSaidAndCancelIsSilent)
 {
     standardBank();
     accounts(2);
-    // Cancel in the printer dialog: nothing, not a word.
-    disk->sheets.choosePrinter = [] { return false; };
+    // Cancel in the printer dialog: nothing, not a word. The dialog is
+    // asked for each sheet by its name (a PDF file without a printer is
+    // named after it).
+    QStringList asked;
+    disk->sheets.choosePrinter = [&] { return asked << disk->sheets.reportTitle(), false; };
     disk->sheets.PrintBankMeisai(boxes(2026, 12, QString()));
     disk->sheets.PrintYubinMeisai(boxes(2026, 12, QString()), QDate());
     disk->sheets.PrintBankFDGokei(QStringLiteral("1"), QStringLiteral("2"), 1, Yen(1));
+    disk->sheets.PrintYubinFDGokei(QStringLiteral("1"), QStringLiteral("2"), 1, Yen(1), QString());
     EXPECT_TRUE(out.jobs.empty());
     EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("口座振替明細表"), QStringLiteral("郵便局口座振替明細表"),
+                                  QStringLiteral("自払ＦＤ合計表"), QStringLiteral("ゆうちょ銀行ＦＤ合計表")}));
     // A missing template is said, with the reason.
     disk->sheets.choosePrinter = [] { return true; };
     for (const char* t : {"口座振替明細表", "口座振替合計表"}) QFile::remove(folder.prt(QString::fromUtf8(t)));

@@ -6,9 +6,11 @@
 #include "output/LibreOffice.h"
 #include "output/OutputError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -104,19 +106,76 @@ TEST(ReportPdf, ALongJobIsSplitAcrossTheCoresAndAShortOneIsNot)
     EXPECT_GE(ConversionTimeoutMs(1), 60000);
 }
 
-TEST(ReportPdf, ChunksConvertedSideBySideAreJoinedInOrder)
+namespace {
+
+// Nine one-page workbooks in `dir`, "頁1番" to "頁9番".
+QStringList ninePages(const QTemporaryDir& dir)
 {
-    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
-    QTemporaryDir dir;
     QStringList pages;
     for (int i = 1; i <= 9; ++i) {
         const QString file = dir.filePath(QStringLiteral("page-%1.xlsx").arg(i, 5, 10, QLatin1Char('0')));
         lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
         worksheet_write_string(ws, 0, 0, QStringLiteral("頁%1番").arg(i).toUtf8().constData(), nullptr);
-        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+        EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
         pages << file;
     }
+    return pages;
+}
+
+}  // namespace
+
+TEST(ReportPdf, AFailingOrLateRunIsAnErrorAndLeavesNoProfileOrProcess)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    QStringList pages = ninePages(dir);
+    // The temporary folder of the conversion's profiles, watched empty.
+    QTemporaryDir tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{savedTmp};
+    const auto leftOver = [&] {
+        QStringList left = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QProcess pgrep;  // any LibreOffice still running on one of these profiles
+        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), tmp.path()});
+        pgrep.waitForFinished(10000);
+        if (pgrep.exitCode() == 0) left << QStringLiteral("process ") + QString::fromLocal8Bit(pgrep.readAllStandardOutput()).trimmed();
+        return left;
+    };
+
+    // The seventh page cannot be read: its run fails, the others do not.
+    QFile junk(pages[6]);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("PK not really");
+    junk.close();
+    try {
+        ConvertToPdf(pages, dir.path(), -1, 3);
+        ADD_FAILURE() << "a failed run went unreported";
+    } catch (const OutputError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("page-00007"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(leftOver().join(u' ').toStdString(), "");
+
+    // A time limit passed: every run is ended and its profile removed.
+    pages = ninePages(dir);
+    try {
+        ConvertToPdf(pages, dir.path(), 1000, 3);
+        ADD_FAILURE() << "a conversion past its time limit went unreported";
+    } catch (const OutputError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("時間内に終わりませんでした"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(leftOver().join(u' ').toStdString(), "");
+}
+
+TEST(ReportPdf, ChunksConvertedSideBySideAreJoinedInOrder)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    const QStringList pages = ninePages(dir);
     const QStringList pdfs = ConvertToPdf(pages, dir.path(), -1, 4);
     ASSERT_EQ(pdfs.size(), 9);
     const QString job = dir.filePath(QStringLiteral("job.pdf"));

@@ -1,6 +1,7 @@
 #include "shell/NewDatabase.h"
 
 #include "platform/InstallSettings.h"
+#include "platform/Text.h"
 #include "shell/LoginPassword.h"
 #include "shell/Schema.h"
 #include "shell/SettingsRows.h"
@@ -34,7 +35,8 @@ NewDatabaseResult CreateNewDatabase(const QString& dir, const QString& loginPass
         row(zSysFunc, 2, QStringLiteral("0"));    // print directly
         row(zSysFunc, 3, QStringLiteral("0"));    // meter reading day proposed
         row(zSysFunc, 100, QStringLiteral("0"));  // invoices through the print engine
-        row(zSysFunc, 123, HashLoginPassword(loginPassword));
+        // Trimmed as every other writer of the login row trims it.
+        row(zSysFunc, 123, HashLoginPassword(TrimBlanks(loginPassword)));
         row(UserOP, 1, QStringLiteral("2"));      // western years
         row(UserOP, 2, QStringLiteral("0"));      // gas alarm lease fee
         row(UserOP, 3, QStringLiteral("0"));      // ACU lease fee

@@ -16,7 +16,8 @@ using namespace kavro;
 TEST(NewDatabase, MakesAPrivateKeyEveryTableAndTheSettingsRows)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(CreateNewDatabase(dir.path(), QStringLiteral("Start 1")).ok);
+    // Blanks at the ends are dropped, as the password change drops them.
+    ASSERT_TRUE(CreateNewDatabase(dir.path(), QStringLiteral(" Start 1 ")).ok);
     const QString conf = QDir(dir.path()).filePath(InstallSettings::fileName());
     EXPECT_EQ(QFile::permissions(conf) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());

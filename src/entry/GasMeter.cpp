@@ -27,11 +27,14 @@ Currency CalcGasRyokin(Database& db, std::int32_t deal, Currency usage)
     return PriceGasUsage(db, deal, usage).charge;
 }
 
-PrevMeterReader::PrevMeterReader(Database& db)
-    : st_(db.prepare(QStringLiteral(
-          "SELECT KonkaiMeter FROM Dgd WHERE Deal=? AND Nendo*100+Getudo<? ORDER BY Nendo*100+Getudo DESC LIMIT 1")))
+QString PrevMeterQuery(const QString& deal)
 {
+    return QStringLiteral("SELECT KonkaiMeter FROM Dgd WHERE Dgd.Deal=%1 AND Nendo*100+Getudo<? "
+                          "ORDER BY Nendo*100+Getudo DESC LIMIT 1")
+        .arg(deal);
 }
+
+PrevMeterReader::PrevMeterReader(Database& db) : st_(db.prepare(PrevMeterQuery(QStringLiteral("?")))) {}
 
 Currency PrevMeterReader::operator()(std::int32_t year, std::int32_t month, std::int32_t deal)
 {

@@ -34,6 +34,11 @@ Currency CalcGasRyokin(Database& db, std::int32_t deal, Currency usage);
 // many months back; 0 when there is none (or it is Null).
 Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal);
 
+// The query of GetPrevMeter with the customer given by `deal`, a "?" or a
+// column of an outer query (always text of ours); the month key
+// (MonthKey) is its one "?" after that.
+QString PrevMeterQuery(const QString& deal);
+
 // GetPrevMeter for many customers in a row (creating a month): the query
 // is prepared once.
 class PrevMeterReader {

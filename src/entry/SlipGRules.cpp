@@ -6,6 +6,7 @@
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
+#include <QHash>
 #include <cmath>
 #include <limits>
 
@@ -53,6 +54,28 @@ Currency saturated(__int128 raw)
 
 const QString kSaveMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから保存して下さい。");
 const QString kDeleteMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから削除して下さい。");
+
+// The text of each value of a column met while the rows of a month are
+// read: a column repeats few values (0, the day, the usual usage), and
+// formatting them is most of the work of reading a month.
+template <typename T>
+class CellTexts {
+public:
+    explicit CellTexts(QString (*text)(T)) : text_(text) {}
+    QString operator()(T v)
+    {
+        const std::int64_t key = keyOf(v);
+        auto it = texts_.constFind(key);
+        if (it == texts_.constEnd()) it = texts_.insert(key, text_(v));
+        return *it;
+    }
+
+private:
+    static std::int64_t keyOf(Currency v) { return v.raw(); }
+    static std::int64_t keyOf(std::int64_t v) { return v; }
+    QString (*text_)(T);
+    QHash<std::int64_t, QString> texts_;
+};
 
 // At most this many customers are named in the message of missing rows.
 constexpr int kNamedMissing = 10;
@@ -178,19 +201,21 @@ SlipGRules::Shown SlipGRules::DispList(const QString& year, const QString& month
     st.bindAll({*y, *m});
     bindFrom(st, 3);
     codes_.clear();
+    CellTexts<Currency> meter(&MeterText), exchange(&ExchangeText), gaku(&GakuText);
+    CellTexts<std::int64_t> dayText(&DayText);
     while (st.step()) {
         SlipGRow r;
         const std::int32_t code = static_cast<std::int32_t>(st.value(0).toInt64());
         codes_.push_back(code);
         r.cells[ColCode] = QString::number(code);
         r.cells[ColName] = NullToStr(st.value(1));
-        r.cells[ColZenkai] = MeterText(st.value(2).toCurrency());
-        r.cells[ColKoukan] = ExchangeText(st.value(3).toCurrency());
-        r.cells[ColKoukanGo] = ExchangeText(st.value(4).toCurrency());
-        r.cells[ColKonkai] = MeterText(st.value(5).toCurrency());
-        r.cells[ColSuu] = MeterText(st.value(6).toCurrency());
-        r.cells[ColGaku] = GakuText(st.value(7).toCurrency());
-        r.cells[ColHi] = DayText(st.value(8).toInt64());
+        r.cells[ColZenkai] = meter(st.value(2).toCurrency());
+        r.cells[ColKoukan] = exchange(st.value(3).toCurrency());
+        r.cells[ColKoukanGo] = exchange(st.value(4).toCurrency());
+        r.cells[ColKonkai] = meter(st.value(5).toCurrency());
+        r.cells[ColSuu] = meter(st.value(6).toCurrency());
+        r.cells[ColGaku] = gaku(st.value(7).toCurrency());
+        r.cells[ColHi] = dayText(st.value(8).toInt64());
         out.rows.push_back(std::move(r));
     }
     shown_ = std::make_pair(*y, *m);
@@ -200,20 +225,28 @@ SlipGRules::Shown SlipGRules::DispList(const QString& year, const QString& month
 void SlipGRules::MakeMonth(std::int16_t year, std::int16_t month, std::int16_t day, const QString& filter,
                            const std::vector<Value>& params)
 {
-    std::vector<std::int32_t> customers;
+    struct Opened {
+        std::int32_t code;
+        Currency zenkai;
+    };
+    std::vector<Opened> customers;
     {
-        Statement st = db_.prepare(QStringLiteral("SELECT Code FROM Deal WHERE Code>0") + filter);
-        int i = 1;
+        // Each customer's previous reading comes with the customer: one
+        // query instead of one per customer.
+        Statement st = db_.prepare(QStringLiteral("SELECT Code, (%1) FROM Deal WHERE Code>0")
+                                       .arg(PrevMeterQuery(QStringLiteral("Deal.Code"))) +
+                                   filter);
+        st.bind(1, MonthKey(year, month));
+        int i = 2;
         for (const Value& p : params) st.bind(i++, p);
-        while (st.step()) customers.push_back(static_cast<std::int32_t>(st.value(0).toInt64()));
+        while (st.step()) customers.push_back({static_cast<std::int32_t>(st.value(0).toInt64()), st.value(1).toCurrency()});
     }
     Transaction t(db_);
     Statement ins = db_.prepare(QStringLiteral(
         "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
         "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, ?)"));
-    PrevMeterReader prevMeter(db_);
-    for (const std::int32_t code : customers) {
-        ins.bindAll({year, month, code, prevMeter(year, month, code), day});
+    for (const Opened& c : customers) {
+        ins.bindAll({year, month, c.code, c.zenkai, day});
         ins.exec();
         ins.reset();
     }

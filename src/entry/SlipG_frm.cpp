@@ -226,12 +226,15 @@ void SlipG_frm::fillGrid(const std::vector<SlipGRow>& rows)
     list_->setUpdatesEnabled(false);
     list_->setRowCount(0);
     list_->setRowCount(static_cast<int>(rows.size()));
+    QAbstractItemModel* model = list_->model();
+    const bool blocked = model->blockSignals(true);
     for (int r = 0; r < list_->rowCount(); ++r)
         for (int c = 0; c < SlipGColumns; ++c) {
             auto* item = new QTableWidgetItem(rows[r].cells[c]);
             item->setTextAlignment((kColumns[c].left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             list_->setItem(r, c, item);
         }
+    model->blockSignals(blocked);
     list_->setUpdatesEnabled(true);
 }
 

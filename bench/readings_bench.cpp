@@ -61,17 +61,17 @@ int main(int argc, char** argv)
         form.ClrList();
     };
 
-    const double show = Seconds(showMonth, 3, dropMonth);
+    const double show = Seconds(showMonth, 5, dropMonth);
     if (form.List()->rowCount() != kCustomers) qFatal("the month was not shown");
     Report(QStringLiteral("readings_create_and_show_month_10000"), show, QStringLiteral("s"));
     const double rules = Seconds(
         [&] {
             form.rules().DispList(QString::number(kYear), QString::number(kMonth), QStringLiteral("20"), QString(), QString());
         },
-        3, dropMonth);
+        5, dropMonth);
     Report(QStringLiteral("readings_create_month_rows_without_grid_10000"), rules, QStringLiteral("s"));
     const auto clearRaw = [&] { folder.raw().exec(QStringLiteral("DELETE FROM Dgd")); };
-    const double raw = Seconds([&] { rawInserts(folder.raw()); }, 3, clearRaw);
+    const double raw = Seconds([&] { rawInserts(folder.raw()); }, 5, clearRaw);
     Report(QStringLiteral("raw_insert_month_rows_10000"), raw, QStringLiteral("s"));
 
     // Every current reading typed: usage 12 and its charge in each row.
@@ -86,13 +86,13 @@ int main(int argc, char** argv)
             g->item(r, ColGaku)->setText(QStringLiteral("11,450"));
         }
     };
-    const double save = Seconds([&] { form.SaveList(); }, 3, typed);
+    const double save = Seconds([&] { form.SaveList(); }, 5, typed);
     if (form.List()->rowCount() != 0) qFatal("the grid was not saved");
     if (db.scalar(QStringLiteral("SELECT count(*) FROM Dgd WHERE Nendo=? AND Getudo=? AND Suu=?"),
                   {kYear, kMonth, Currency::fromYen(12)}).toInt64() != kCustomers)
         qFatal("the grid's readings were not written");
     Report(QStringLiteral("readings_save_grid_10000"), save, QStringLiteral("s"));
-    Report(QStringLiteral("raw_insert_month_rows_10000"), Seconds([&] { rawInserts(folder.raw()); }, 3, clearRaw),
+    Report(QStringLiteral("raw_insert_month_rows_10000"), Seconds([&] { rawInserts(folder.raw()); }, 5, clearRaw),
            QStringLiteral("s"));
     return 0;
 }

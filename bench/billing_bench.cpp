@@ -60,7 +60,7 @@ int main()
 
     const QDate day(fixture.year, fixture.month, 28);
     // A first run each time: the month's totals rows, lease slips and tally date removed before.
-    const double first = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 3, [&] {
+    const double first = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 5, [&] {
         Transaction t(db);
         db.exec(QStringLiteral("DELETE FROM TtoD WHERE Nendo=? AND Getudo=?"), {fixture.year, fixture.month});
         db.exec(QStringLiteral("DELETE FROM Dud WHERE CreateAuto=1 AND Nendo=? AND Getudo=?"), {fixture.year, fixture.month});
@@ -68,7 +68,7 @@ int main()
         t.commit();
     });
     // Billing the month again on the same data.
-    const double again = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 3);
+    const double again = Seconds([&] { RunBilling(db, fixture.year, fixture.month, day); }, 5);
 
     // What the run wrote for the month, written again directly.
     const auto totals = rowsOf(db, QStringLiteral("SELECT Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg "
@@ -89,7 +89,7 @@ int main()
             raw.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (?, ?, ?)"), {fixture.year, fixture.month, day});
             t.commit();
         },
-        3,
+        5,
         [&] {
             raw.exec(QStringLiteral("DELETE FROM TtoD"));
             raw.exec(QStringLiteral("DELETE FROM Dud"));

@@ -5,6 +5,7 @@
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
 #include "platform/Sjis.h"
+#include "shell/DatabaseRepair.h"
 #include "shell/Dates.h"
 #include "shell/dbAccess.h"
 
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <cstdio>
 
 namespace kavro {
 
@@ -42,17 +42,6 @@ bool copyFile(const QString& from, const QString& to)
         if (dst.write(buf, n) != n) return false;
     }
     return dst.flush();
-}
-
-bool passesIntegrityCheck(const QString& path, const QString& key)
-{
-    try {
-        Database db;
-        db.open(path, key);
-        return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
-    } catch (const DbError&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -157,7 +146,7 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
     }
-    if (!passesIntegrityCheck(incoming, settings.databasePassword())) {
+    if (!FilePassesCheck(incoming, settings.databasePassword())) {
         QFile::remove(incoming);
         dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
         return ExitBackup::Refused;
@@ -172,7 +161,7 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         return ExitBackup::EndSilently;
     }
     // One rename over the earlier copy: it is replaced whole or not at all.
-    if (::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!ReplaceByRename(incoming, target)) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
     }

@@ -175,6 +175,18 @@ bool copyFile(const QString& from, const QString& to)
 
 }  // namespace
 
+bool FilePassesCheck(const QString& path, const QString& key, bool quick)
+{
+    try {
+        Database db;
+        db.open(path, key);
+        return db.scalar(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")).toString()
+               == QLatin1String("ok");
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 RepairReport RepairDatabase(const QString& path, const QString& key)
 {
     RepairReport report;
@@ -254,14 +266,8 @@ std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSet
     for (const QFileInfo& fi : folder.entryInfoList(QDir::Files))
         if (name.match(fi.fileName()).hasMatch()) copies.push_back({fi.absoluteFilePath(), fi.lastModified()});
     std::sort(copies.begin(), copies.end(), [](const BackupCopy& a, const BackupCopy& b) { return a.written > b.written; });
-    for (const BackupCopy& c : copies) {
-        try {
-            Database db;
-            db.open(c.path, settings.databasePassword());
-            if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok")) return c;
-        } catch (const DbError&) {
-        }
-    }
+    for (const BackupCopy& c : copies)
+        if (FilePassesCheck(c.path, settings.databasePassword())) return c;
     return std::nullopt;
 }
 
@@ -291,11 +297,7 @@ bool RestoreBackup(const QString& backup, const QString& path, const QString& ke
 {
     const QString incoming = path + QStringLiteral(".restore");
     if (!copyFile(backup, incoming)) return false;
-    try {
-        Database db;
-        db.open(incoming, key);
-        if (db.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) throw DbError(SQLITE_CORRUPT, {});
-    } catch (const DbError&) {
+    if (!FilePassesCheck(incoming, key, true)) {
         QFile::remove(incoming);
         return false;
     }

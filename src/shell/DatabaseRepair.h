@@ -52,6 +52,10 @@ struct BackupCopy {
 // key and passes integrity_check; nullopt when there is none.
 std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSettings& settings);
 
+// Whether the file opens with the key and its check says "ok":
+// integrity_check, or with `quick` the quicker quick_check.
+bool FilePassesCheck(const QString& path, const QString& key, bool quick = false);
+
 // Keeps the damaged file beside it as "<name>.damaged-<time>", once: a kept
 // copy of the same content is not made again. The kept copy's path, or empty
 // when it cannot be kept.

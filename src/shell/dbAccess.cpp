@@ -87,13 +87,15 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
         const QString kept = KeepDamagedFile(path);
         return !kept.isEmpty() && put() ? kept : QString();
     };
-    const auto rebuiltInPlace = [&] { return keptThenPut([&] { return ReplaceByRename(report.rebuilt, path); }); };
+    // The rebuilt copy in place of the damaged file; a copy that cannot be put there is removed.
+    const auto rebuiltInPlace = [&] {
+        const QString kept = keptThenPut([&] { return ReplaceByRename(report.rebuilt, path); });
+        if (kept.isEmpty()) QFile::remove(report.rebuilt);
+        return kept;
+    };
     if (report.lossless()) {
         const QString kept = rebuiltInPlace();
-        if (kept.isEmpty()) {
-            QFile::remove(report.rebuilt);
-            return cannotReplace();
-        }
+        if (kept.isEmpty()) return cannotReplace();
         dialogs.alert(QStringLiteral("データベース %1 が壊れていたため修復しました。失われた行はありません。\n"
                                      "壊れたファイルは %2 として残しました。")
                           .arg(DatabaseFileName(), QFileInfo(kept).fileName()));
@@ -122,10 +124,7 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
     if (!report.rebuilt.isEmpty()
         && dialogs.confirm(QStringLiteral("行の失われた修復コピーを使いますか。"),
                            QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する"))) {
-        if (rebuiltInPlace().isEmpty()) {
-            QFile::remove(report.rebuilt);
-            return cannotReplace();
-        }
+        if (rebuiltInPlace().isEmpty()) return cannotReplace();
         return openAfterRepair(path, key);
     }
     if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);

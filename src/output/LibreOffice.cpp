@@ -37,9 +37,20 @@ QString sofficePath()
     return p;
 }
 
-// Runs a program in a process group of its own, so that a timeout can end
+// Starts a program in a process group of its own, so that a timeout can end
 // everything it started (soffice hands the work to soffice.bin, which
-// outlives a kill of the first process alone).
+// outlives a kill of the first process alone). False when it did not start.
+bool startGrouped(QProcess& p, const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] { ::setsid(); });
+    p.start();
+    return p.waitForStarted(30000);
+}
+
+// Runs a program in a group of its own (startGrouped) up to its end or the timeout.
 struct RunResult {
     bool started = false;
     bool timedOut = false;
@@ -51,12 +62,7 @@ RunResult runGrouped(const QString& program, const QStringList& args, const QPro
 {
     RunResult res;
     QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    p.setProcessEnvironment(env);
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start();
-    if (!p.waitForStarted(30000)) return res;
+    if (!startGrouped(p, program, args, env)) return res;
     res.started = true;
     const qint64 pid = p.processId();
     if (!p.waitForFinished(timeoutMs)) {
@@ -148,13 +154,7 @@ void startRun(ConversionRun& run, const QString& soffice, const QStringList& inp
                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                      QDir(outDir).absolutePath()};
     args << inputs;
-    run.process.setProgram(soffice);
-    run.process.setArguments(args);
-    run.process.setProcessEnvironment(env);
-    // A group of its own, so that a timeout ends everything it started.
-    run.process.setChildProcessModifier([] { ::setsid(); });
-    run.process.start();
-    run.started = run.process.waitForStarted(30000);
+    run.started = startGrouped(run.process, soffice, args, env);
     run.pid = run.process.processId();
 }
 

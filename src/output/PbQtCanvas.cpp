@@ -127,12 +127,8 @@ void PbJobCanvas::drawLine(int x1, int y1, int x2, int y2)
 
 void PbJobCanvas::endPage(bool)
 {
-    if (pages_ == 0) {
-        if (!painter_.begin(&printer_)) {
-            ops_.clear();
-            throw PbError(482, QStringLiteral("プリンタ エラーです。"));
-        }
-    } else if (!printer_.newPage()) {
+    // The first page opens the printer document, each later one a new sheet.
+    if (!(pages_ == 0 ? painter_.begin(&printer_) : printer_.newPage())) {
         ops_.clear();
         throw PbError(482, QStringLiteral("プリンタ エラーです。"));
     }

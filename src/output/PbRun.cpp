@@ -117,7 +117,6 @@ void PbEndDoc()
 {
     // The printer canvas ends the print job with the document's last page,
     // so nothing is open here; ending again must not start a blank page.
-    if (PB().PbDevice) return;  // only PBRun ends a document it is drawing
 }
 
 }  // namespace kavro

@@ -1,13 +1,12 @@
 // One document through PBRun onto a PDF printer, read back with Poppler.
 #include "output/PB.h"
 #include "shell/SharedState.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QGuiApplication>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -16,20 +15,6 @@
 using namespace kavro;
 
 namespace {
-
-bool ensureGuiApp()
-{
-    if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    static int argc = 1;
-    static char name[] = "test_output";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    // The same families the installed fontconfig aliases give, for machines
-    // that lack them.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAexGothic"));
-    return true;
-}
 
 // Qt's PDFs map some kanji to their radicals and ～ to 〜 in ToUnicode.
 QString normalised(QString s)
@@ -58,7 +43,7 @@ std::vector<Word> words(const QString& pdf, int page)
 
 TEST(PbPdf, DocumentLandsAtItsTwips)
 {
-    ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath("doc.pdf");
     QPrinter& printer = PbPrinter();
@@ -111,7 +96,7 @@ TEST(PbPdf, DocumentLandsAtItsTwips)
 
 TEST(PbPdf, TheExtraEndOfDocumentMakesNoPage)
 {
-    ASSERT_TRUE(ensureGuiApp()) << "a non-GUI application object is already running";
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     QPrinter& printer = PbPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -105,14 +105,8 @@ void SetNGaku(Database& db, std::int32_t year, std::int32_t month, std::int32_t 
 void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
                    std::int16_t acu, std::int16_t keihou)
 {
-    MakeLeaseSlip(db, year, month, sakuseibi, deal, acu, keihou, ReadLeaseFeeYen(db));
-}
-
-void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
-                   std::int16_t acu, std::int16_t keihou, const LeaseFeeYen& fees)
-{
     Transaction t(db);
-    LeaseSlipWriter(db, year, month, sakuseibi, fees).write(deal, acu, keihou);
+    LeaseSlipWriter(db, year, month, sakuseibi, ReadLeaseFeeYen(db)).write(deal, acu, keihou);
     t.commit();
 }
 

@@ -18,10 +18,11 @@ namespace {
 constexpr int kCustomers = 10000;
 
 // Every column of the rows a query returns, to be written again as they are.
-std::vector<std::vector<Value>> rowsOf(Database& db, const QString& sql)
+std::vector<std::vector<Value>> rowsOf(Database& db, const QString& sql, std::initializer_list<Value> params)
 {
     std::vector<std::vector<Value>> out;
     Statement st = db.prepare(sql);
+    st.bindAll(params);
     while (st.step()) {
         std::vector<Value> row;
         for (int i = 0; i < st.columnCount(); ++i) row.push_back(st.value(i));
@@ -72,10 +73,11 @@ int main()
 
     // What the run wrote for the month, written again directly.
     const auto totals = rowsOf(db, QStringLiteral("SELECT Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg "
-                                                  "FROM TtoD WHERE Nendo=%1 AND Getudo=%2").arg(fixture.year).arg(fixture.month));
+                                                  "FROM TtoD WHERE Nendo=? AND Getudo=?"),
+                               {fixture.year, fixture.month});
     const auto lease = rowsOf(db, QStringLiteral("SELECT Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, "
-                                                 "CreateAuto FROM Dud WHERE CreateAuto=1 AND Nendo=%1 AND Getudo=%2")
-                                      .arg(fixture.year).arg(fixture.month));
+                                                 "CreateAuto FROM Dud WHERE CreateAuto=1 AND Nendo=? AND Getudo=?"),
+                              {fixture.year, fixture.month});
     Database& raw = folder.raw();
     const double direct = Seconds(
         [&] {

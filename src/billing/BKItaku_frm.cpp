@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
@@ -63,8 +64,7 @@ BKItaku_frm::BKItaku_frm(Database& db, QWidget* parent) : QWidget(parent), rules
         for (int r = 0; r < count; ++r) {
             const Row& row = rows[r];
             const int top = kRowTop + r * kRowStep;
-            auto* l = new QLabel(QString::fromUtf8(row.caption), frame);
-            l->setGeometry(TwipsRect(kLabelLeft, top + 30, kBoxLeft - kLabelLeft - 60, 300));
+            Caption(frame, QString::fromUtf8(row.caption), kLabelLeft, top + 30, kBoxLeft - kLabelLeft - 60, 300);
             const int index = BKItakuRules::BoxOfCode(row.code);
             // The focus runs through the boxes by index, with the post office's
             // account number (17) before its re-transfer day (16).
@@ -90,10 +90,8 @@ BKItaku_frm::BKItaku_frm(Database& db, QWidget* parent) : QWidget(parent), rules
     place(bank_, kBankRows, static_cast<int>(std::size(kBankRows)));
     place(frame1_, kPostRows, static_cast<int>(std::size(kPostRows)));
 
-    btn_ = new QPushButton(QStringLiteral("保存"), this);
-    btn_->setObjectName(QStringLiteral("Btn"));
-    btn_->setGeometry(TwipsRect(11940, kFrameTop + kFrameHeight + 180, 1500, 450));
-    setTabIndex(btn_, 18);
+    btn_ = CommandButton(this, QStringLiteral("保存"), QStringLiteral("Btn"), 11940, kFrameTop + kFrameHeight + 180, 1500,
+                         450, 18);
     setFixedSize(Px(13680), Px(kFrameTop + kFrameHeight + 180 + 450 + 240));
 
     keys_ = new EntryKeys(this);

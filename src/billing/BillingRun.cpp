@@ -8,23 +8,6 @@ namespace kavro {
 
 namespace {
 
-// One money column of a totals row; the name comes from this file only.
-void setColumn(Database& db, const char* column, std::int32_t year, std::int32_t month, std::int32_t deal,
-               Currency amount)
-{
-    const QString col = QString::fromLatin1(column);
-    Transaction t(db);
-    if (db.exec(QStringLiteral("UPDATE TtoD SET %1=? WHERE Deal=? AND Nendo=? AND Getudo=?").arg(col),
-                {amount, deal, year, month}) == 0) {
-        db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
-                               "VALUES (?, ?, ?, 0, 0, 0, 0, 0, 0)"),
-                {deal, year, month});
-        db.exec(QStringLiteral("UPDATE TtoD SET %1=? WHERE Deal=? AND Nendo=? AND Getudo=?").arg(col),
-                {amount, deal, year, month});
-    }
-    t.commit();
-}
-
 // The month's sums a customer (?1 year, ?2 month), in a scratch table keyed
 // by customer: one pass over the month's lines instead of three look-ups
 // for every row.
@@ -106,30 +89,24 @@ private:
 
 void SetGGaku(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, Currency amount)
 {
-    setColumn(db, "GGaku", year, month, deal, amount);
+    SetTtoDMoney(db, TtoDMoney::GGaku, deal, year, month, amount);
 }
 
 void SetUGaku(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, Currency amount)
 {
-    setColumn(db, "UGaku", year, month, deal, amount);
+    SetTtoDMoney(db, TtoDMoney::UGaku, deal, year, month, amount);
 }
 
 void SetNGaku(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal, Currency amount)
 {
-    setColumn(db, "NGaku", year, month, deal, amount);
+    SetTtoDMoney(db, TtoDMoney::NGaku, deal, year, month, amount);
 }
 
 void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
                    std::int16_t acu, std::int16_t keihou)
 {
-    MakeLeaseSlip(db, year, month, sakuseibi, deal, acu, keihou, ReadLeaseFeeYen(db));
-}
-
-void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
-                   std::int16_t acu, std::int16_t keihou, const LeaseFeeYen& fees)
-{
     Transaction t(db);
-    LeaseSlipWriter(db, year, month, sakuseibi, fees).write(deal, acu, keihou);
+    LeaseSlipWriter(db, year, month, sakuseibi, ReadLeaseFeeYen(db)).write(deal, acu, keihou);
     t.commit();
 }
 

@@ -40,9 +40,6 @@ void SetNGaku(Database& db, std::int32_t year, std::int32_t month, std::int32_t 
 // each with its fee (0 included), HinCode 0, CreateAuto 1, dated sakuseibi.
 void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
                    std::int16_t acu, std::int16_t keihou);
-// The same with the fees already read (the run reads them once).
-void MakeLeaseSlip(Database& db, std::int32_t year, std::int32_t month, const QDate& sakuseibi, std::int32_t deal,
-                   std::int16_t acu, std::int16_t keihou, const LeaseFeeYen& fees);
 
 // The names of the automatic lease lines.
 inline QString AcuLeaseName() { return QStringLiteral("ACUリース代"); }

@@ -49,7 +49,7 @@ bool MstBnkRules::acceptCode(std::int32_t code)
     return false;
 }
 
-void MstBnkRules::showRecord(const Statement& row)
+void MstBnkRules::showRow(const Statement& row, std::initializer_list<std::pair<int, const char*>> texts)
 {
     const auto number = [&](const char* column, const char* format) {
         return FormatNumber(static_cast<double>(NullToZero(row.value(QString::fromLatin1(column))).toInt64()),
@@ -57,10 +57,13 @@ void MstBnkRules::showRecord(const Statement& row)
     };
     box[Code] = number("Code", "0000");
     box[Stn] = number("Stn", "000");
-    const std::pair<int, const char*> texts[] = {{BkName, "BkName"},     {StnName, "StnName"}, {ItakuCode, "ItakuCode"},
-                                                 {Itakusya, "Itakusya"}, {FName, "fName"},     {Syurui, "Syurui"},
-                                                 {KozaNo, "KozaNo"}};
     for (const auto& [b, column] : texts) box[b] = NullToStr(row.value(QString::fromLatin1(column)));
+}
+
+void MstBnkRules::showRecord(const Statement& row)
+{
+    showRow(row, {{BkName, "BkName"}, {StnName, "StnName"}, {ItakuCode, "ItakuCode"}, {Itakusya, "Itakusya"},
+                  {FName, "fName"}, {Syurui, "Syurui"}, {KozaNo, "KozaNo"}});
 }
 
 bool MstBnkRules::checkFilled(std::initializer_list<Filled> checks)

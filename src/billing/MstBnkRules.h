@@ -49,6 +49,9 @@ protected:
     bool checkBranchDigits();
     // The file-name box names a usable place; false after the message.
     bool checkFileSetting();
+    // The row into the boxes: the code as "0000", the branch as "000", and
+    // the text columns into their boxes.
+    void showRow(const Statement& row, std::initializer_list<std::pair<int, const char*>> texts);
     // The texts of the boxes as columns (as typed, empty as one blank).
     void addTexts(Columns& cols, std::initializer_list<std::pair<const char*, int>> columns) const;
 };

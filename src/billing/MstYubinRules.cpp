@@ -31,14 +31,10 @@ std::optional<std::int32_t> MstYubinRules::readCode(const QString&)
 
 void MstYubinRules::showRecord(const Statement& row)
 {
-    box[Code] = FormatNumber(double(PostOfficeCode), QStringLiteral("0000"));
-    box[Stn] = FormatNumber(static_cast<double>(NullToZero(row.value(QStringLiteral("Stn"))).toInt64()),
-                            QStringLiteral("000"));
-    const std::pair<int, const char*> texts[] = {
-        {BkName, "BkName"}, {StnName, "StnName"},       {ItakuCode, "ItakuCode"}, {Itakusya, "Itakusya"},
-        {FName, "fName"},   {KozaNo, "KozaNo"},         {Saifurikae, "Saifurikae"}, {Keiyaku, "Keiyaku"},
-        {Jimusyo, "Jimusyo"}};
-    for (const auto& [b, column] : texts) box[b] = NullToStr(row.value(QString::fromLatin1(column)));
+    // The row read is always 9900 (readCode): its code shows as preset.
+    showRow(row, {{BkName, "BkName"}, {StnName, "StnName"}, {ItakuCode, "ItakuCode"}, {Itakusya, "Itakusya"},
+                  {FName, "fName"}, {KozaNo, "KozaNo"}, {Saifurikae, "Saifurikae"}, {Keiyaku, "Keiyaku"},
+                  {Jimusyo, "Jimusyo"}});
 }
 
 bool MstYubinRules::checkRecord()

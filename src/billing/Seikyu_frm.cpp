@@ -7,6 +7,7 @@
 #include "shell/Dates.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
@@ -22,9 +23,7 @@ namespace {
 
 QLabel* caption(QWidget* parent, const char* text, int left, int top, int width)
 {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(TwipsRect(left, top, width, 300));
-    return l;
+    return Caption(parent, QString::fromUtf8(text), left, top, width, 300);
 }
 
 TextBox* dateOrNumberBox(QWidget* parent, const char* name, int tab, int bytes, Qt::Alignment align, QRect geometry)
@@ -97,10 +96,8 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
 
     for (int i = 0; i < 7; ++i) {
         const CommandSpec& c = kCommands[i];
-        command_[i] = new QPushButton(QString::fromUtf8(c.caption), this);
-        command_[i]->setObjectName(QStringLiteral("Command_%1").arg(i));
-        command_[i]->setGeometry(TwipsRect(c.left, c.top, 2280, i == 0 ? 480 : 450));
-        setTabIndex(command_[i], c.tab);
+        command_[i] = CommandButton(this, QString::fromUtf8(c.caption), QStringLiteral("Command_%1").arg(i), c.left, c.top,
+                                    2280, i == 0 ? 480 : 450, c.tab);
         connect(command_[i], &QPushButton::clicked, this, [this, i] { Command_Click(i); });
     }
 

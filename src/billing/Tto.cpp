@@ -12,10 +12,25 @@ const QString kReadRow = QStringLiteral(
 const QString kLatestEarlier = QStringLiteral(
     "SELECT ZenkaiGaku, GGaku, UGaku, NGaku FROM TtoD WHERE Deal=? AND Nendo*100+Getudo < ? "
     "ORDER BY Nendo*100+Getudo DESC LIMIT 1");
-const QString kInsertCarried = QStringLiteral(
-    "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
-    "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0)");
-const QString kUpdateZenkai = QStringLiteral("UPDATE TtoD SET ZenkaiGaku=? WHERE Deal=? AND Nendo=? AND Getudo=?");
+
+// The one column of an existing row; false when there is no row.
+bool updateMoney(Database& db, TtoDMoney column, std::int32_t deal, std::int32_t nendo, std::int32_t getudo,
+                 Currency amount)
+{
+    static const char* const names[] = {"ZenkaiGaku", "GGaku", "UGaku", "NGaku"};
+    const QString name = QString::fromLatin1(names[static_cast<int>(column)]);
+    return db.exec(QStringLiteral("UPDATE TtoD SET %1=? WHERE Deal=? AND Nendo=? AND Getudo=?").arg(name),
+                   {amount, deal, nendo, getudo}) > 0;
+}
+
+// A missing row with these money columns, Gaku 0 and SyokiFlg 0.
+void insertRow(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai, Currency gGaku,
+               Currency uGaku, Currency nGaku)
+{
+    db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0)"),
+            {deal, nendo, getudo, zenkai, gGaku, uGaku, nGaku});
+}
 
 Currency money(const Statement& st, int i)
 {
@@ -67,10 +82,19 @@ Currency OpeningBalance(Database& db, std::int32_t deal, std::int32_t nendo, std
     return own.exists ? own.ZenkaiGaku : GetZenkaiGaku(db, deal, nendo, getudo);
 }
 
+void SetTtoDMoney(Database& db, TtoDMoney column, std::int32_t deal, std::int32_t nendo, std::int32_t getudo,
+                  Currency amount)
+{
+    // One statement writes (the row is keyed), so no transaction is needed.
+    if (updateMoney(db, column, deal, nendo, getudo, amount)) return;
+    const auto in = [&](TtoDMoney c) { return c == column ? amount : Currency(); };
+    insertRow(db, deal, nendo, getudo, in(TtoDMoney::ZenkaiGaku), in(TtoDMoney::GGaku), in(TtoDMoney::UGaku),
+              in(TtoDMoney::NGaku));
+}
+
 void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai)
 {
-    if (db.exec(kUpdateZenkai, {zenkai, deal, nendo, getudo}) == 0)
-        db.exec(kInsertCarried, {deal, nendo, getudo, zenkai});
+    SetTtoDMoney(db, TtoDMoney::ZenkaiGaku, deal, nendo, getudo, zenkai);
 }
 
 void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo)
@@ -102,13 +126,9 @@ bool SetNGakuOfMonth(Database& db, std::int32_t deal, std::int32_t nendo, std::i
     const Currency sum = db.scalar(QStringLiteral(
         "SELECT COALESCE(SUM(Gaku), 0) FROM Dny WHERE Deal=? AND Nendo=? AND Getudo=?"), {deal, nendo, getudo})
                              .toCurrency();
-    bool written = db.exec(QStringLiteral("UPDATE TtoD SET NGaku=? WHERE Deal=? AND Nendo=? AND Getudo=?"),
-                           {sum, deal, nendo, getudo}) > 0;
+    bool written = updateMoney(db, TtoDMoney::NGaku, deal, nendo, getudo, sum);
     if (!written && createMissing) {
-        const Currency zenkai = GetZenkaiGaku(db, deal, nendo, getudo);
-        db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
-                               "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0)"),
-                {deal, nendo, getudo, zenkai, sum});
+        insertRow(db, deal, nendo, getudo, GetZenkaiGaku(db, deal, nendo, getudo), Currency(), Currency(), sum);
         written = true;
     }
     t.commit();

@@ -40,6 +40,13 @@ Currency GetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std:
 // no row yet (not billed), what the latest earlier row carries into it.
 Currency OpeningBalance(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo);
 
+// The money columns a writer sets alone.
+enum class TtoDMoney { ZenkaiGaku, GGaku, UGaku, NGaku };
+// Sets that column of the row and nothing else; a missing row is inserted
+// with the column = amount, the other money columns 0 and SyokiFlg 0.
+void SetTtoDMoney(Database& db, TtoDMoney column, std::int32_t deal, std::int32_t nendo, std::int32_t getudo,
+                  Currency amount);
+
 // Sets ZenkaiGaku of the row and nothing else; a missing row is inserted
 // with that balance, SyokiFlg 0 and the sums 0.
 void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int32_t getudo, Currency zenkai);

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "shell/EntryKeys.h"
 #include "shell/Focus.h"
+#include "shell/FormParts.h"
 #include "shell/KanaConvert.h"
 #include "shell/TextBox.h"
 
@@ -53,9 +54,7 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
         }
         const int labelLeft = second ? layout.secondLabel : kLabelLeft;
         const int boxLeft = second ? layout.secondBox : layout.boxLeft;
-        auto* l = new QLabel(b.label, this);
-        l->setGeometry(TwipsRect(labelLeft, top + 30, boxLeft - labelLeft - 60, 300));
-        labels_.push_back(l);
+        labels_.push_back(Caption(this, b.label, labelLeft, top + 30, boxLeft - labelLeft - 60, 300));
         auto* box = new TextBox(this, b.tab >= 0 ? b.tab : i, b.maxBytes);
         box->setObjectName(QStringLiteral("ebox_%1").arg(i));
         box->setGeometry(TwipsRect(boxLeft, top, b.widthTwips, kBoxHeight));
@@ -94,10 +93,8 @@ MasterScreen::MasterScreen(std::unique_ptr<MasterRules> rules, const MasterLayou
     const char* captions[3] = {"画面クリア", "削除", "保存"};
     const int tabs[3] = {layout.tabClear, layout.tabDelete, layout.tabSave};
     for (int i = 0; i < 3; ++i) {
-        btn_[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
-        btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
-        btn_[i]->setGeometry(TwipsRect(layout.boxLeft + i * 1560, buttonTop, 1440, 450));
-        setTabIndex(btn_[i], tabs[i]);
+        btn_[i] = CommandButton(this, QString::fromUtf8(captions[i]), QStringLiteral("Btn_%1").arg(i),
+                                layout.boxLeft + i * 1560, buttonTop, 1440, 450, tabs[i]);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
     widest = std::max({widest, codeRight + (layout.stepButtons ? 1320 : 420), layout.boxLeft + 3 * 1560});

@@ -74,22 +74,13 @@ std::optional<std::vector<ZanRow>> TorZanRules::ShowList(const QString& year, co
 
 void TorZanRules::WriteTtoDZan(std::int32_t code, Currency amount, std::int16_t year, std::int16_t month)
 {
-    const Value found = db_.scalar(QStringLiteral("SELECT 1 FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?"),
-                                   {code, year, month});
-    if (found.isNull()) {
-        // The sums are the billing run's; a new row starts them at 0, never Null.
-        Statement st = db_.prepare(QStringLiteral(
-            "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, SyokiFlg, GGaku, UGaku, Gaku, NGaku) "
-            "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0)"));
-        st.bind(1, code);
-        st.bind(2, year);
-        st.bind(3, month);
-        st.bind(4, amount);
-        st.exec();
-    } else {
-        db_.exec(QStringLiteral("UPDATE TtoD SET ZenkaiGaku=?, SyokiFlg=1 WHERE Deal=? AND Nendo=? AND Getudo=?"),
-                 {amount, code, year, month});
-    }
+    if (db_.exec(QStringLiteral("UPDATE TtoD SET ZenkaiGaku=?, SyokiFlg=1 WHERE Deal=? AND Nendo=? AND Getudo=?"),
+                 {amount, code, year, month}) > 0)
+        return;
+    // The sums are the billing run's; a new row starts them at 0, never Null.
+    db_.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, SyokiFlg, GGaku, UGaku, Gaku, NGaku) "
+                            "VALUES (?, ?, ?, ?, 1, 0, 0, 0, 0)"),
+             {code, year, month, amount});
 }
 
 bool TorZanRules::SaveZan(const QString& year, const QString& month, const std::vector<ZanRow>& rows)

@@ -249,7 +249,7 @@ void SlipG_frm::ShowEditBox()
 
 bool SlipG_frm::recompute(int row)
 {
-    const SlipGRules::Priced priced = rules_.Compute(GridRows()[static_cast<size_t>(row)]);
+    const SlipGRules::Priced priced = rules_.Compute(gridRow(row));
     list_->item(row, ColSuu)->setText(priced.suu);
     list_->item(row, ColGaku)->setText(priced.gaku);
     if (priced.message.isEmpty()) return true;
@@ -286,14 +286,20 @@ void SlipG_frm::afterCommit(int row, int col)
     ShowEditBox();
 }
 
+SlipGRow SlipG_frm::gridRow(int r) const
+{
+    SlipGRow row;
+    for (int c = 0; c < SlipGColumns; ++c)
+        if (const QTableWidgetItem* it = list_->item(r, c)) row.cells[c] = it->text();
+    if (const QTableWidgetItem* it = list_->item(r, ColHi)) row.dayEdited = it->data(kDayEdited).toBool();
+    return row;
+}
+
 std::vector<SlipGRow> SlipG_frm::GridRows() const
 {
-    std::vector<SlipGRow> rows(static_cast<size_t>(list_->rowCount()));
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        for (int c = 0; c < SlipGColumns; ++c)
-            if (const QTableWidgetItem* it = list_->item(r, c)) rows[r].cells[c] = it->text();
-        if (const QTableWidgetItem* it = list_->item(r, ColHi)) rows[r].dayEdited = it->data(kDayEdited).toBool();
-    }
+    std::vector<SlipGRow> rows;
+    rows.reserve(static_cast<size_t>(list_->rowCount()));
+    for (int r = 0; r < list_->rowCount(); ++r) rows.push_back(gridRow(r));
     return rows;
 }
 

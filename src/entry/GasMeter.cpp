@@ -34,18 +34,11 @@ QString PrevMeterQuery(const QString& deal)
         .arg(deal);
 }
 
-PrevMeterReader::PrevMeterReader(Database& db) : st_(db.prepare(PrevMeterQuery(QStringLiteral("?")))) {}
-
-Currency PrevMeterReader::operator()(std::int32_t year, std::int32_t month, std::int32_t deal)
-{
-    st_.reset();
-    st_.bindAll({deal, MonthKey(year, month)});
-    return st_.step() ? st_.value(0).toCurrency() : Currency();
-}
-
 Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal)
 {
-    return PrevMeterReader(db)(year, month, deal);
+    Statement st = db.prepare(PrevMeterQuery(QStringLiteral("?")));
+    st.bindAll({deal, MonthKey(year, month)});
+    return st.step() ? st.value(0).toCurrency() : Currency();
 }
 
 MeterOfMonth GetMeter(Database& db, std::int32_t year, std::int32_t month, std::int32_t deal)

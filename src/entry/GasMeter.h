@@ -39,17 +39,6 @@ Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::
 // (MonthKey) is its one "?" after that.
 QString PrevMeterQuery(const QString& deal);
 
-// GetPrevMeter for many customers in a row (creating a month): the query
-// is prepared once.
-class PrevMeterReader {
-public:
-    explicit PrevMeterReader(Database& db);
-    Currency operator()(std::int32_t year, std::int32_t month, std::int32_t deal);
-
-private:
-    Statement st_;
-};
-
 // The customer's readings of one month (Null read as 0); all three 0 when
 // the month has no row. The exchange readings are not returned.
 struct MeterOfMonth {

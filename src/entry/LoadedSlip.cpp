@@ -40,8 +40,9 @@ void LoadedSlip::forget()
 
 bool LoadedSlip::savesOverOwnLines(Database& db, std::int32_t dno) const
 {
-    if (storedLines(db, dno) == 0) return true;
-    return loaded_ && dno == dno_ && signature(db, dno) == signature_;
+    // A number without lines has the empty signature: every line has several columns.
+    const QString now = signature(db, dno);
+    return now.isEmpty() || (loaded_ && dno == dno_ && now == signature_);
 }
 
 int LoadedSlip::storedLines(Database& db, std::int32_t dno) const

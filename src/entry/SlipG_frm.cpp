@@ -84,10 +84,7 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     sRte_ = ValueLabel(this, 4680, 240, 1905, 360);
     sRte_->setObjectName(QStringLiteral("sRte"));
 
-    command1_ = new QPushButton(QStringLiteral("表示"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(TwipsRect(8700, 225, 1110, 390));
-    setTabIndex(command1_, 5);
+    command1_ = CommandButton(this, QStringLiteral("表示"), QStringLiteral("Command1"), 8700, 225, 1110, 390, 5);
     connect(command1_, &QPushButton::clicked, this, &SlipG_frm::DispList);
 
     list_ = new QTableWidget(this);
@@ -114,10 +111,8 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     const struct { const char* text; int l; int tab; } buttons[4] = {
         {"画面クリア", 240, 7}, {"削除", 1680, 8}, {"保存", 10920, 9}, {"Excel", 9480, 10}};
     for (int i = 0; i < 4; ++i) {
-        btn_[i] = new QPushButton(QString::fromUtf8(buttons[i].text), this);
-        btn_[i]->setObjectName(QStringLiteral("Btn_%1").arg(i));
-        btn_[i]->setGeometry(TwipsRect(buttons[i].l, 7260, 1305, 420));
-        setTabIndex(btn_[i], buttons[i].tab);
+        btn_[i] = CommandButton(this, QString::fromUtf8(buttons[i].text), QStringLiteral("Btn_%1").arg(i), buttons[i].l,
+                                7260, 1305, 420, buttons[i].tab);
         connect(btn_[i], &QPushButton::clicked, this, [this, i] { Btn_Click(i); });
     }
     resize_.keepFromBottom({btn_[0], btn_[1], btn_[2], btn_[3]});
@@ -249,7 +244,7 @@ void SlipG_frm::ShowEditBox()
 
 bool SlipG_frm::recompute(int row)
 {
-    const SlipGRules::Priced priced = rules_.Compute(GridRows()[static_cast<size_t>(row)]);
+    const SlipGRules::Priced priced = rules_.Compute(gridRow(row));
     list_->item(row, ColSuu)->setText(priced.suu);
     list_->item(row, ColGaku)->setText(priced.gaku);
     if (priced.message.isEmpty()) return true;
@@ -286,14 +281,20 @@ void SlipG_frm::afterCommit(int row, int col)
     ShowEditBox();
 }
 
+SlipGRow SlipG_frm::gridRow(int r) const
+{
+    SlipGRow row;
+    for (int c = 0; c < SlipGColumns; ++c)
+        if (const QTableWidgetItem* it = list_->item(r, c)) row.cells[c] = it->text();
+    if (const QTableWidgetItem* it = list_->item(r, ColHi)) row.dayEdited = it->data(kDayEdited).toBool();
+    return row;
+}
+
 std::vector<SlipGRow> SlipG_frm::GridRows() const
 {
-    std::vector<SlipGRow> rows(static_cast<size_t>(list_->rowCount()));
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        for (int c = 0; c < SlipGColumns; ++c)
-            if (const QTableWidgetItem* it = list_->item(r, c)) rows[r].cells[c] = it->text();
-        if (const QTableWidgetItem* it = list_->item(r, ColHi)) rows[r].dayEdited = it->data(kDayEdited).toBool();
-    }
+    std::vector<SlipGRow> rows;
+    rows.reserve(static_cast<size_t>(list_->rowCount()));
+    for (int r = 0; r < list_->rowCount(); ++r) rows.push_back(gridRow(r));
     return rows;
 }
 

@@ -67,6 +67,8 @@ protected:
 
 private:
     void fillGrid(const std::vector<SlipGRow>& rows);
+    // One row of the grid as the rules read it.
+    SlipGRow gridRow(int r) const;
     void afterCommit(int row, int col);
     // Usage and charge of the row written into its cells; false when the
     // usage has no band and the charge waits for a typed one.

@@ -59,7 +59,6 @@ void SlipN2Rules::ClrFields()
 
 void SlipN2Rules::ClrSlip()
 {
-    ebox[Number].clear();
     ClrFields();
     ebox[Number] = QString::number(NewDno());
     loaded_.forget();

@@ -90,21 +90,19 @@ void SlipRules::ShowSlip()
     if (stored > Lines) Alert(TooManyLinesMessage(stored, Lines));
 }
 
-void SlipRules::cmdLeft_Click()
+void SlipRules::step(bool next)
 {
-    const Value v = db_.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dud WHERE Dno<?"), {ToLng(box[Dno])});
+    const QString sql = next ? QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Dno>?")
+                             : QStringLiteral("SELECT MAX(Dno) FROM Dud WHERE Dno<?");
+    const Value v = db_.scalar(sql, {ToLng(box[Dno])});
     if (v.isNull()) return ClrSlip();
     box[Dno] = QString::number(v.toInt64());
     ShowSlip();
 }
 
-void SlipRules::cmdRight_Click()
-{
-    const Value v = db_.scalar(QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Dno>?"), {ToLng(box[Dno])});
-    if (v.isNull()) return ClrSlip();
-    box[Dno] = QString::number(v.toInt64());
-    ShowSlip();
-}
+void SlipRules::cmdLeft_Click() { step(false); }
+
+void SlipRules::cmdRight_Click() { step(true); }
 
 bool SlipRules::SaveSlip()
 {

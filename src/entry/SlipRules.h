@@ -77,6 +77,8 @@ public:
 
 private:
     void clearLines();
+    // The slip with the next higher (next) or lower number; none: cleared.
+    void step(bool next);
 
     Database& db_;
     QDate today_;

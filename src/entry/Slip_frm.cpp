@@ -125,9 +125,7 @@ void Slip_frm::fromRules()
 
 void Slip_frm::init()
 {
-    toRules();
-    rules_.init(Clock::today());
-    fromRules();
+    run([this] { rules_.init(Clock::today()); });
 }
 
 void Slip_frm::fromexe(std::int32_t dno)
@@ -138,47 +136,12 @@ void Slip_frm::fromexe(std::int32_t dno)
     ShowSlip();
 }
 
-void Slip_frm::ClrSlip()
-{
-    toRules();
-    rules_.ClrSlip();
-    fromRules();
-}
-
-void Slip_frm::ShowSlip()
-{
-    toRules();
-    rules_.ShowSlip();
-    fromRules();
-}
-
-void Slip_frm::SaveSlip()
-{
-    toRules();
-    rules_.SaveSlip();
-    fromRules();
-}
-
-void Slip_frm::DelSlip()
-{
-    toRules();
-    rules_.DelSlip();
-    fromRules();
-}
-
-void Slip_frm::cmdLeft_Click()
-{
-    toRules();
-    rules_.cmdLeft_Click();
-    fromRules();
-}
-
-void Slip_frm::cmdRight_Click()
-{
-    toRules();
-    rules_.cmdRight_Click();
-    fromRules();
-}
+void Slip_frm::ClrSlip() { run([this] { rules_.ClrSlip(); }); }
+void Slip_frm::ShowSlip() { run([this] { rules_.ShowSlip(); }); }
+void Slip_frm::SaveSlip() { run([this] { rules_.SaveSlip(); }); }
+void Slip_frm::DelSlip() { run([this] { rules_.DelSlip(); }); }
+void Slip_frm::cmdLeft_Click() { run([this] { rules_.cmdLeft_Click(); }); }
+void Slip_frm::cmdRight_Click() { run([this] { rules_.cmdRight_Click(); }); }
 
 void Slip_frm::Btn_Click(int index)
 {

@@ -49,6 +49,14 @@ public:
 private:
     void toRules();
     void fromRules();
+    // Runs a rule between the screen's state and the boxes.
+    template <class F>
+    void run(F f)
+    {
+        toRules();
+        f();
+        fromRules();
+    }
     AfterEnter ebox_KeyDown(int index);
 
     Database& db_;

@@ -1,6 +1,5 @@
 #include "reports/InvoiceData.h"
 
-#include "shell/Dates.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
@@ -16,12 +15,6 @@ QString MonthReading::dateText() const
 {
     if (!exists) return {};
     return QString::number(nendo) + u'/' + QString::number(getudo) + u'/' + QString::number(hi);
-}
-
-QDate MonthReading::date() const
-{
-    if (!exists || nendo < 100 || nendo > 9999) return {};
-    return QDate(nendo, getudo, hi);
 }
 
 Currency MonthReading::usage() const

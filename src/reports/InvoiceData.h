@@ -22,9 +22,6 @@ struct MonthReading {
 
     // "Nendo/Getudo/Hi" of the row; "" without a row.
     QString dateText() const;
-    // The day of the reading; no date when the row has none or its parts
-    // form none.
-    QDate date() const;
     // The usage as the readings give it: with an exchange, the old meter's
     // run up to it plus the new meter's run since it was fitted; without,
     // current less previous.

@@ -1,6 +1,6 @@
 #include "reports/InvoiceData.h"
 
-#include "shell/Dates.h"
+#include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
 namespace kavro {
@@ -15,12 +15,6 @@ QString MonthReading::dateText() const
 {
     if (!exists) return {};
     return QString::number(nendo) + u'/' + QString::number(getudo) + u'/' + QString::number(hi);
-}
-
-QDate MonthReading::date() const
-{
-    if (!exists || nendo < 100 || nendo > 9999) return {};
-    return QDate(nendo, getudo, hi);
 }
 
 Currency MonthReading::usage() const
@@ -81,6 +75,37 @@ InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal)
     c.Addr1 = NullToStr(st.value(1));
     c.Addr2 = NullToStr(st.value(2));
     return c;
+}
+
+Statement SelectMonthTotals(Database& db, const QString& year, const QString& month, const QString& area,
+                            const QString& first, const QString& last)
+{
+    // The reading is joined on the month as GetMeter takes it, in whole
+    // numbers; the totals rows are chosen by the boxes' values as typed.
+    QString sql = QStringLiteral(
+        "SELECT TtoD.*,Deal.Rte AS Rte,Deal.Haisou AS Haisou,Deal.Namae AS Namae,Deal.NoSeikyu AS NoSeikyu,"
+        "Dgd.ZenkaiMeter AS ZenkaiMeter,Dgd.KonkaiMeter AS KonkaiMeter,Dgd.Suu AS Suu "
+        "FROM TtoD INNER JOIN Deal ON TtoD.Deal=Deal.Code "
+        "LEFT JOIN Dgd ON Dgd.Deal=TtoD.Deal AND Dgd.Nendo=? AND Dgd.Getudo=? "
+        "WHERE TtoD.Nendo=? AND TtoD.Getudo=?");
+    std::vector<Value> params{static_cast<std::int32_t>(NumVal(year)), static_cast<std::int32_t>(NumVal(month)),
+                              NumVal(year), NumVal(month)};
+    if (NumVal(first) > 0) {
+        sql += QStringLiteral(" AND TtoD.Deal>=?");
+        params.emplace_back(NumVal(first));
+    }
+    if (NumVal(last) > 0) {
+        sql += QStringLiteral(" AND TtoD.Deal<=?");
+        params.emplace_back(NumVal(last));
+    }
+    if (NumVal(area) > 0) {
+        sql += QStringLiteral(" AND Deal.Rte=?");
+        params.emplace_back(NumVal(area));
+    }
+    sql += QStringLiteral(" ORDER BY Deal.Rte,Deal.Haisou,Deal.Code");
+    Statement st = db.prepare(sql);
+    for (size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
+    return st;
 }
 
 TtoDRow TtoDRowOf(const Statement& st)

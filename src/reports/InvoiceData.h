@@ -3,6 +3,7 @@
 // row: the month's meter reading as stored and the month's sales slip lines.
 // Plain reads, every value bound; Null numbers read as 0, Null texts as "".
 #include "billing/Tto.h"
+#include "entry/GasMeter.h"
 #include "platform/Currency.h"
 #include "platform/Database.h"
 
@@ -21,9 +22,6 @@ struct MonthReading {
 
     // "Nendo/Getudo/Hi" of the row; "" without a row.
     QString dateText() const;
-    // The day of the reading; no date when the row has none or its parts
-    // form none.
-    QDate date() const;
     // The usage as the readings give it: with an exchange, the old meter's
     // run up to it plus the new meter's run since it was fitted; without,
     // current less previous.
@@ -47,6 +45,22 @@ struct InvoiceCustomer {
     QString Namae, Addr1, Addr2;
 };
 InvoiceCustomer ReadInvoiceCustomer(Database& db, std::int32_t deal);
+
+// The lists of a billing month (the selection grid, the billing list): the
+// month's totals rows joined to their customers, in area, delivery and code
+// order, from the boxes' texts (a filter box without a number above 0 sets
+// no bound). A row has every TtoD column, the customer's Rte, Haisou, Namae
+// and NoSeikyu, and the customer's reading of the month as GetMeter reads
+// it (ZenkaiMeter, KonkaiMeter, Suu; Null without a reading).
+Statement SelectMonthTotals(Database& db, const QString& year, const QString& month, const QString& area,
+                            const QString& first, const QString& last);
+// The reading on such a row (a Statement or a Recordset), 0 without one.
+template <class Row>
+MeterOfMonth MeterOfRow(const Row& row)
+{
+    return {row.value(QStringLiteral("ZenkaiMeter")).toCurrency(), row.value(QStringLiteral("KonkaiMeter")).toCurrency(),
+            row.value(QStringLiteral("Suu")).toCurrency()};
+}
 
 // The totals row of a list's query (columns ZenkaiGaku, GGaku, UGaku,
 // Gaku and NGaku by name, Null as 0), and a list's sums of such rows, so

@@ -35,19 +35,15 @@ Currency asShown(const QString& cell) { return ToCur(cell); }
 
 }  // namespace
 
-std::vector<LedgerColumnDef> RepoDaichouRules::Columns()
+const std::vector<ReportColumn>& RepoDaichouRules::Columns()
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{QStringLiteral("伝No"), 1400, right},
-            {QStringLiteral("日付"), 1400, Qt::AlignHCenter | Qt::AlignVCenter},
-            {QStringLiteral("品名"), 3000, Qt::AlignLeft | Qt::AlignVCenter},
-            {QStringLiteral("指針"), 1000, right},
-            {QStringLiteral("数量"), 900, right},
-            {QStringLiteral("単価"), 1000, right},
-            {QStringLiteral("金額"), 1400, right},
-            {QStringLiteral("入金"), 1400, right},
-            {QStringLiteral("残高"), 1400, right},
-            {QString(), 1, Qt::AlignLeft | Qt::AlignVCenter}};
+    static const std::vector<ReportColumn> columns{
+        {QStringLiteral("伝No"), 1400, 'R'}, {QStringLiteral("日付"), 1400, 'C'}, {QStringLiteral("品名"), 3000, 'L'},
+        {QStringLiteral("指針"), 1000, 'R'}, {QStringLiteral("数量"), 900, 'R'},  {QStringLiteral("単価"), 1000, 'R'},
+        {QStringLiteral("金額"), 1400, 'R'}, {QStringLiteral("入金"), 1400, 'R'}, {QStringLiteral("残高"), 1400, 'R'},
+        {QString(), 1, 'L'},
+    };
+    return columns;
 }
 
 QString RepoDaichouRules::DealName(const QString& deal) { return GetDealName(db_, ToLng(deal)); }

@@ -8,10 +8,10 @@
 // back. The customer is read once per build; a click afterwards opens the
 // record of that customer, whatever the box holds by then.
 #include "platform/Database.h"
+#include "reports/ReportGrid.h"
 
 #include <QString>
 #include <QStringList>
-#include <Qt>
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +32,6 @@ enum LedgerColumn : int {
     LedgerColumns,
 };
 
-struct LedgerColumnDef {
-    QString caption;
-    int widthTwips;
-    Qt::Alignment alignment;
-};
-
 // What a click on a line opens.
 struct LedgerTarget {
     enum class Screen { None, Readings, Sales, Receipts };
@@ -51,7 +45,7 @@ class RepoDaichouRules {
 public:
     explicit RepoDaichouRules(Database& db) : db_(db) {}
 
-    static std::vector<LedgerColumnDef> Columns();
+    static const std::vector<ReportColumn>& Columns();
 
     // The name for sNamae: one blank for a code without a customer.
     QString DealName(const QString& deal);

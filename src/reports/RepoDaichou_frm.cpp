@@ -129,14 +129,7 @@ void RepoDaichou_frm::ClrScreen()
 
 void RepoDaichou_frm::SetListHeader()
 {
-    const auto columns = RepoDaichouRules::Columns();
-    list_->setColumnCount(LedgerColumns);
-    for (int c = 0; c < LedgerColumns; ++c) {
-        auto* head = new QTableWidgetItem(columns[c].caption);
-        head->setTextAlignment(Qt::AlignCenter);
-        list_->setHorizontalHeaderItem(c, head);
-        list_->setColumnWidth(c, Px(columns[c].widthTwips));
-    }
+    ApplyColumns(list_, RepoDaichouRules::Columns());
     // The kind column is one twip wide in the design: out of sight, and left
     // out of the export.
     list_->setColumnHidden(LedKind, true);
@@ -150,18 +143,8 @@ void RepoDaichou_frm::MakeTempD()
 
 void RepoDaichou_frm::ShowList()
 {
-    const std::vector<QStringList> rows = rules_.ShowList(ebox_[Customer]->text(), ebox_[Year]->text(), ebox_[Month]->text());
-    const auto columns = RepoDaichouRules::Columns();
-    list_->setUpdatesEnabled(false);
-    list_->setRowCount(0);
-    list_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < list_->rowCount(); ++r)
-        for (int c = 0; c < LedgerColumns; ++c) {
-            auto* item = new QTableWidgetItem(rows[r].value(c));
-            item->setTextAlignment(columns[c].alignment);
-            list_->setItem(r, c, item);
-        }
-    list_->setUpdatesEnabled(true);
+    ShowLines(list_, RepoDaichouRules::Columns(),
+              rules_.ShowList(ebox_[Customer]->text(), ebox_[Year]->text(), ebox_[Month]->text()));
 }
 
 void RepoDaichou_frm::List_Click(int row, int column)

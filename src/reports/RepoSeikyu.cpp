@@ -1,10 +1,8 @@
 #include "reports/RepoSeikyu.h"
 
-#include "entry/GasMeter.h"
 #include "reports/InvoiceData.h"
 #include "output/Recordset.h"
 #include "shell/Dates.h"
-#include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
@@ -33,36 +31,9 @@ const std::vector<ReportColumn>& RepoSeikyu::Columns()
     return columns;
 }
 
-RepoSeikyu::Query RepoSeikyu::selection(const RepoSeikyuBoxes& b)
-{
-    Query q;
-    q.sql = QStringLiteral(
-        "SELECT TtoD.*,Deal.Rte AS Rte,Deal.Haisou AS Haisou,Deal.Namae AS Namae FROM TtoD "
-        "INNER JOIN Deal ON TtoD.Deal=Deal.Code WHERE TtoD.Nendo=? AND TtoD.Getudo=?");
-    q.params = {NumVal(b.year), NumVal(b.month)};
-    if (NumVal(b.first) > 0) {
-        q.sql += QStringLiteral(" AND TtoD.Deal>=?");
-        q.params.emplace_back(NumVal(b.first));
-    }
-    if (NumVal(b.last) > 0) {
-        q.sql += QStringLiteral(" AND TtoD.Deal<=?");
-        q.params.emplace_back(NumVal(b.last));
-    }
-    if (NumVal(b.area) > 0) {
-        q.sql += QStringLiteral(" AND Deal.Rte=?");
-        q.params.emplace_back(NumVal(b.area));
-    }
-    q.sql += QStringLiteral(" ORDER BY Deal.Rte,Deal.Haisou,Deal.Code");
-    return q;
-}
-
 std::vector<QStringList> RepoSeikyu::ShowList(const RepoSeikyuBoxes& boxes)
 {
-    const Query q = selection(boxes);
-    Statement st = db_.prepare(q.sql);
-    for (size_t i = 0; i < q.params.size(); ++i) st.bind(static_cast<int>(i) + 1, q.params[i]);
-    const std::int32_t year = static_cast<std::int32_t>(NumVal(boxes.year));
-    const std::int32_t month = static_cast<std::int32_t>(NumVal(boxes.month));
+    Statement st = SelectMonthTotals(db_, boxes.year, boxes.month, boxes.area, boxes.first, boxes.last);
 
     std::vector<QStringList> lines;
     TtoDRow sum;
@@ -70,7 +41,7 @@ std::vector<QStringList> RepoSeikyu::ShowList(const RepoSeikyuBoxes& boxes)
     while (st.step()) {
         const std::int32_t code = static_cast<std::int32_t>(st.value(QStringLiteral("Deal")).toInt64());
         const TtoDRow t = TtoDRowOf(st);
-        const MeterOfMonth m = GetMeter(db_, year, month, code);
+        const MeterOfMonth m = MeterOfRow(st);
         QStringList l;
         l << QString::number(NullToZero(st.value(QStringLiteral("Rte"))).toInt64())
           << QString::number(NullToZero(st.value(QStringLiteral("Haisou"))).toInt64()) << QString::number(code)
@@ -110,9 +81,7 @@ std::pair<QString, QString> RepoSeikyu::ExcelConditions(const RepoSeikyuBoxes& b
 
 bool RepoSeikyu::PrintOutList(const RepoSeikyuBoxes& boxes, bool noAmounts)
 {
-    const Query q = selection(boxes);
-    Statement st = db_.prepare(q.sql);
-    for (size_t i = 0; i < q.params.size(); ++i) st.bind(static_cast<int>(i) + 1, q.params[i]);
+    Statement st = SelectMonthTotals(db_, boxes.year, boxes.month, boxes.area, boxes.first, boxes.last);
     const auto rs = OpenRecordset(st);
     printing_ = boxes;
     noAmounts_ = noAmounts;
@@ -133,10 +102,9 @@ void RepoSeikyu::PrintOutDetail(Recordset& rs, std::int16_t row)
 {
     const QString r = QString::number(row);
     const std::int32_t code = static_cast<std::int32_t>(NullToZero(rs.value(QStringLiteral("Deal"))).toInt64());
-    const MeterOfMonth m = GetMeter(db_, static_cast<std::int32_t>(NumVal(printing_.year)),
-                                    static_cast<std::int32_t>(NumVal(printing_.month)), code);
+    const MeterOfMonth m = MeterOfRow(rs);
     XlsSetCell(QStringLiteral("B") + r, QString::number(code));
-    XlsSetCell(QStringLiteral("C") + r, GetName(db_, QStringLiteral("Deal"), code));
+    XlsSetCell(QStringLiteral("C") + r, NullToStr(rs.value(QStringLiteral("Namae"))));
     XlsSetCell(QStringLiteral("D") + r, plain(m.zenkai));
     XlsSetCell(QStringLiteral("E") + r, plain(m.konkai));
     XlsSetCell(QStringLiteral("F") + r, plain(m.suu));

@@ -59,12 +59,6 @@ public:
     static constexpr std::int16_t HeadRows = 4;
 
 private:
-    struct Query {
-        QString sql;
-        std::vector<Value> params;
-    };
-    static Query selection(const RepoSeikyuBoxes& boxes);
-
     Database& db_;
     // The printed list's state.
     RepoSeikyuBoxes printing_;

@@ -175,13 +175,13 @@ void RepoSeikyu_frm::F6_Click(int index) { RangeLookup(rules_.db(), index, ebox_
 void RepoSeikyu_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    margins_.take(this, list_);
+    resize_.take(this, list_);
 }
 
 void RepoSeikyu_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    margins_.follow(this, list_);
+    resize_.apply();
 }
 
 }  // namespace kavro

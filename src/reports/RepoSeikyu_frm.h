@@ -3,6 +3,7 @@
 // exported ("Excel") and printed on the template ("印刷").
 #include "reports/RepoSeikyu.h"
 #include "reports/ReportGrid.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
@@ -69,7 +70,7 @@ private:
     QCheckBox* chkGaku_ = nullptr;
     QTableWidget* list_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    GridMargins margins_;
+    GridResize resize_;
 };
 
 }  // namespace kavro

@@ -58,19 +58,6 @@ void SetLineCell(QTableWidget* grid, const std::vector<ReportColumn>& columns, i
     item->setText(text);
 }
 
-void GridMargins::take(const QWidget* form, const QWidget* grid)
-{
-    if (taken_) return;
-    taken_ = true;
-    width_ = form->width() - grid->width();
-    height_ = form->height() - grid->height();
-}
-
-void GridMargins::follow(const QWidget* form, QWidget* grid) const
-{
-    if (taken_) grid->resize(std::max(0, form->width() - width_), std::max(0, form->height() - height_));
-}
-
 void RangeLookup(Database& db, int index, QLineEdit* first, QLineEdit* last, QLineEdit* area)
 {
     if (index == 2) {

@@ -9,7 +9,6 @@
 
 class QLineEdit;
 class QTableWidget;
-class QWidget;
 
 namespace kavro {
 
@@ -25,19 +24,6 @@ void ApplyColumns(QTableWidget* grid, const std::vector<ReportColumn>& columns);
 void ShowLines(QTableWidget* grid, const std::vector<ReportColumn>& columns, const std::vector<QStringList>& lines);
 // One cell of a line already shown.
 void SetLineCell(QTableWidget* grid, const std::vector<ReportColumn>& columns, int line, int col, const QString& text);
-
-// A grid that fills its window: the differences between the window's size
-// and the grid's, taken at the first showing, stay the same on every
-// resize (a window made smaller than them leaves the grid at nothing).
-class GridMargins {
-public:
-    void take(const QWidget* form, const QWidget* grid);
-    void follow(const QWidget* form, QWidget* grid) const;
-
-private:
-    bool taken_ = false;
-    int width_ = 0, height_ = 0;
-};
 
 class Database;
 // The three lookups of the list screens: 0 the first customer, 1 the last,

@@ -1,8 +1,6 @@
 #include "reports/SeikyuGrid.h"
 
-#include "entry/GasMeter.h"
 #include "reports/InvoiceData.h"
-#include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
@@ -38,43 +36,21 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
                           const QString& last)
 {
     Clear();
-    const double y = NumVal(year), m = NumVal(month);
-    month_ = {static_cast<std::int32_t>(y), static_cast<std::int32_t>(m)};
+    month_ = {static_cast<std::int32_t>(NumVal(year)), static_cast<std::int32_t>(NumVal(month))};
 
-    QString sql = QStringLiteral(
-        "SELECT TtoD.Deal AS Deal,ZenkaiGaku,GGaku,UGaku,Gaku,NGaku FROM TtoD INNER JOIN Deal ON Deal.Code=TtoD.Deal "
-        "WHERE TtoD.Nendo=? AND TtoD.Getudo=?");
-    std::vector<Value> params{y, m};
-    if (NumVal(area) > 0) {
-        sql += QStringLiteral(" AND Deal.Rte=?");
-        params.emplace_back(NumVal(area));
-    }
-    if (NumVal(first) > 0) {
-        sql += QStringLiteral(" AND TtoD.Deal>=?");
-        params.emplace_back(NumVal(first));
-    }
-    if (NumVal(last) > 0) {
-        sql += QStringLiteral(" AND TtoD.Deal<=?");
-        params.emplace_back(NumVal(last));
-    }
-    sql += QStringLiteral(" ORDER BY Deal.Rte,Deal.Haisou,Deal.Code");
-    Statement st = db_.prepare(sql);
-    for (size_t i = 0; i < params.size(); ++i) st.bind(static_cast<int>(i) + 1, params[i]);
+    Statement st = SelectMonthTotals(db_, year, month, area, first, last);
 
     TtoDRow sum;
     Currency sumUsage;
     while (st.step()) {
-        const std::int32_t code = static_cast<std::int32_t>(st.value(0).toInt64());
+        const std::int32_t code = static_cast<std::int32_t>(st.value(QStringLiteral("Deal")).toInt64());
         const TtoDRow t = TtoDRowOf(st);
-        QString name;
-        std::int16_t noSeikyu = 0;
-        GetNamaeNoSeikyu(db_, QStringLiteral("Deal"), code, name, noSeikyu);
-        const MeterOfMonth meterValues = GetMeter(db_, month_->first, month_->second, code);
+        const MeterOfMonth meterValues = MeterOfRow(st);
 
         QStringList line;
         for (int c = 0; c < ColCount; ++c) line << QString();
         line[ColCode] = QString::number(code);
-        line[ColName] = name;
+        line[ColName] = NullToStr(st.value(QStringLiteral("Namae")));
         line[ColZenkai] = yen(t.ZenkaiGaku);
         line[ColNyukin] = yen(t.NGaku);
         line[ColPrevMeter] = meter(meterValues.zenkai);
@@ -86,7 +62,7 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
         line[ColBill] = yen(t.balanceDue());
         // No mark for a customer who wants no invoice, nor for an amount
         // that shows as 0; a credit is marked.
-        if (noSeikyu != 1 && NumVal(line[ColBill]) != 0) line[ColMark] = Mark();
+        if (st.value(QStringLiteral("NoSeikyu")).toInt64() != 1 && NumVal(line[ColBill]) != 0) line[ColMark] = Mark();
         lines_.push_back(std::move(line));
         AddTo(sum, t);
         sumUsage += meterValues.suu;

@@ -194,13 +194,13 @@ void SeikyuPrt_frm::F6_Click(int index) { RangeLookup(rules_.db(), index, ebox_[
 void SeikyuPrt_frm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    margins_.take(this, list_);
+    resize_.take(this, list_);
 }
 
 void SeikyuPrt_frm::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    margins_.follow(this, list_);
+    resize_.apply();
 }
 
 }  // namespace kavro

@@ -5,6 +5,7 @@
 // the grid into a new workbook.
 #include "reports/ReportGrid.h"
 #include "reports/SeikyuPrtRules.h"
+#include "shell/GridResize.h"
 #include "shell/Screen.h"
 
 #include <QWidget>
@@ -76,7 +77,7 @@ private:
     QPushButton* excelBtn_ = nullptr;
     QTableWidget* list_ = nullptr;
     EntryKeys* keys_ = nullptr;
-    GridMargins margins_;
+    GridResize resize_;
 };
 
 }  // namespace kavro

@@ -26,12 +26,10 @@ QLabel* caption(QWidget* parent, const char* text, int left, int top, int width)
     return Caption(parent, QString::fromUtf8(text), left, top, width, 300);
 }
 
-TextBox* dateOrNumberBox(QWidget* parent, const char* name, int tab, int bytes, Qt::Alignment align, QRect geometry)
+TextBox* dateOrNumberBox(QWidget* parent, const char* name, int tab, int bytes, Qt::Alignment align, int left, int top,
+                         int width, int height)
 {
-    auto* b = new TextBox(parent, tab, bytes);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setAlignment(align | Qt::AlignVCenter);
+    TextBox* b = EntryBox(parent, QString::fromLatin1(name), tab, bytes, left, top, width, height, align);
     SetImeOff(b);
     return b;
 }
@@ -66,12 +64,12 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
 
     // The month line and 作成日.
     caption(this, "対象", 300, 330, 480);
-    year_ = dateOrNumberBox(this, "ebox_0", 0, 4, Qt::AlignRight, TwipsRect(780, 300, 700, 360));
+    year_ = dateOrNumberBox(this, "ebox_0", 0, 4, Qt::AlignRight, 780, 300, 700, 360);
     caption(this, "年", 1540, 330, 300);
-    month_ = dateOrNumberBox(this, "ebox_1", 1, 2, Qt::AlignRight, TwipsRect(1830, 300, 450, 360));
+    month_ = dateOrNumberBox(this, "ebox_1", 1, 2, Qt::AlignRight, 1830, 300, 450, 360);
     caption(this, "月分", 2340, 330, 600);
     caption(this, "作成日", 300, 870, 720);
-    date_ = dateOrNumberBox(this, "ebox_2", 2, 10, Qt::AlignHCenter, TwipsRect(1080, 840, 1500, 360));
+    date_ = dateOrNumberBox(this, "ebox_2", 2, 10, Qt::AlignHCenter, 1080, 840, 1500, 360);
     lYobi1_ = caption(this, "", 2700, 870, 800);
     lYobi1_->setObjectName(QStringLiteral("lYobi1"));
 
@@ -90,7 +88,7 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
 
     // The bank code with its lookup.
     caption(this, "銀行ｺｰﾄﾞ", 300, 1830, 900);
-    bank_ = dateOrNumberBox(this, "ebox_5", 20, 4, Qt::AlignRight, TwipsRect(1200, 1800, 700, 360));
+    bank_ = dateOrNumberBox(this, "ebox_5", 20, 4, Qt::AlignRight, 1200, 1800, 700, 360);
     f6_ = new LookupImage(this, 0);
     f6_->move(Px(1960), Px(1800) + 2);
 
@@ -104,7 +102,7 @@ Seikyu_frm::Seikyu_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
     // The re-transfer date of the post-office file, shown when proposed.
     saihiLabel_ = caption(this, "再振替日", 5280, 3030, 780);
     saihiLabel_->setObjectName(QStringLiteral("saihiLabel"));
-    eSaihi_ = dateOrNumberBox(this, "eSaihi", 15, 10, Qt::AlignHCenter, TwipsRect(6060, 3000, 1440, 360));
+    eSaihi_ = dateOrNumberBox(this, "eSaihi", 15, 10, Qt::AlignHCenter, 6060, 3000, 1440, 360);
     lyobi2_ = caption(this, "", 7560, 3030, 660);
     lyobi2_->setObjectName(QStringLiteral("lyobi2"));
     label1_ = caption(this, "Enterで決定", 6060, 3420, 1440);

@@ -65,10 +65,8 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     struct BoxDef { int l, w, max; };
     const BoxDef boxes[5] = {{240, 645, 4}, {1200, 390, 2}, {2220, 390, 2}, {3600, 705, 5}, {7380, 825, 5}};
     for (int i = 0; i < 5; ++i) {
-        ebox_[i] = new TextBox(this, i, boxes[i].max);
-        ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        ebox_[i]->setGeometry(TwipsRect(boxes[i].l, 240, boxes[i].w, 360));
-        ebox_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ebox_[i] = EntryBox(this, QStringLiteral("ebox_%1").arg(i), i, boxes[i].max, boxes[i].l, 240, boxes[i].w, 360,
+                            Qt::AlignRight);
         SetImeOff(ebox_[i]);
     }
     Caption(this, QStringLiteral("年"), 930, 300, 240, 270);
@@ -87,14 +85,8 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     command1_ = CommandButton(this, QStringLiteral("表示"), QStringLiteral("Command1"), 8700, 225, 1110, 390, 5);
     connect(command1_, &QPushButton::clicked, this, &SlipG_frm::DispList);
 
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(240, 780, 11985, 6300));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_ = ListGrid(this, 240, 780, 11985, 6300, QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
     list_->horizontalHeader()->setHighlightSections(false);
     setTabIndex(list_, 6);
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int col) {

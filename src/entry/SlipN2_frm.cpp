@@ -52,11 +52,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     setFixedSize(Px(kRight + 7560), Px(5520));
 
     auto makeBox = [this](const QString& name, int tab, int maxBytes, int l, int t, int w, Qt::Alignment a) {
-        auto* b = new TextBox(this, tab, maxBytes);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(l, t, w, kBoxHeight));
-        b->setAlignment(a | Qt::AlignVCenter);
-        return b;
+        return EntryBox(this, name, tab, maxBytes, l, t, w, kBoxHeight, a);
     };
     auto button = [this](int index, const QString& caption, int tab, int l, int t, int w) {
         btn_[index] = CommandButton(this, caption, QStringLiteral("Btn_%1").arg(index), l, t, w, 420, tab);
@@ -115,13 +111,7 @@ SlipN2_frm::SlipN2_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     Caption(this, QStringLiteral("月から"), kRight + 2700, 240, 660, kBoxHeight);
     for (int i : {R::Year, R::Month}) SetImeOff(ebox_[i]);
     button(4, QStringLiteral("表示"), 24, kRight + 3480, 210, 960);
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(kRight, 720, 7320, 4440));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
+    list_ = ListGrid(this, kRight, 720, 7320, 4440, QAbstractItemView::NoSelection);
     setTabIndex(list_, 19);
     connect(list_, &QTableWidget::cellClicked, this, [this] { List_Click(); });
     connect(cmdLeft_, &QPushButton::clicked, this, &SlipN2_frm::cmdLeft_Click);

@@ -42,12 +42,8 @@ Slip_frm::Slip_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), ru
     setFixedSize(Px(9480), Px(5220));
 
     auto makeBox = [this](int index, int tab, int maxBytes, int l, int t, int w, Qt::Alignment a) {
-        auto* b = new TextBox(this, tab, maxBytes);
-        b->setObjectName(QStringLiteral("ebox_%1").arg(index));
-        b->setGeometry(TwipsRect(l, t, w, kBoxHeight));
-        b->setAlignment(a | Qt::AlignVCenter);
-        ebox_[index] = b;
-        return b;
+        ebox_[index] = EntryBox(this, QStringLiteral("ebox_%1").arg(index), tab, maxBytes, l, t, w, kBoxHeight, a);
+        return ebox_[index];
     };
 
     // 伝票番号, its lookup, ← →, then 日付.

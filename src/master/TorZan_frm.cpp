@@ -46,10 +46,8 @@ TorZan_frm::TorZan_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     const struct { int l, t, w, h, tab, max; } boxes[4] = {
         {2025, 255, 645, 360, 0, 4}, {2985, 255, 390, 360, 1, 2}, {2025, 660, 900, 330, 2, 5}, {2025, 1080, 900, 330, 3, 5}};
     for (int i = 0; i < 4; ++i) {
-        ebox_[i] = new TextBox(this, boxes[i].tab, boxes[i].max);
-        ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        ebox_[i]->setGeometry(TwipsRect(boxes[i].l, boxes[i].t, boxes[i].w, boxes[i].h));
-        ebox_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ebox_[i] = EntryBox(this, QStringLiteral("ebox_%1").arg(i), boxes[i].tab, boxes[i].max, boxes[i].l, boxes[i].t,
+                            boxes[i].w, boxes[i].h, Qt::AlignRight);
         SetImeOff(ebox_[i]);
     }
     Caption(this, QStringLiteral("年"), 2760, 330, 165, 180 + 60);
@@ -69,13 +67,7 @@ TorZan_frm::TorZan_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db)
     setTabIndex(btnShow_, 4);
     connect(btnShow_, &QPushButton::clicked, this, &TorZan_frm::ShowList);
 
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(195, 1485, 8775, 4740));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
+    list_ = ListGrid(this, 195, 1485, 8775, 4740, QAbstractItemView::NoSelection);
     setTabIndex(list_, 5);
     connect(list_, &QTableWidget::cellClicked, this, [this](int, int col) {
         if (list_->rowCount() > 0 && col == kAmountColumn) ShowEditBox();

@@ -51,10 +51,8 @@ RepoDaichou_frm::RepoDaichou_frm(Database& db, QWidget* parent)
     const BoxDef boxes[5] = {{240, 240, 705, 0}, {1305, 240, 450, 1}, {3600, 240, 825, 2},
                              {240, kLowerTop, 705, 4}, {1305, kLowerTop, 450, 5}};
     for (int i = 0; i < 5; ++i) {
-        ebox_[i] = new TextBox(this, boxes[i].tab, 5);
-        ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        ebox_[i]->setGeometry(TwipsRect(boxes[i].left, boxes[i].top, boxes[i].width, kBoxHeight));
-        ebox_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ebox_[i] = EntryBox(this, QStringLiteral("ebox_%1").arg(i), boxes[i].tab, 5, boxes[i].left, boxes[i].top,
+                            boxes[i].width, kBoxHeight, Qt::AlignRight);
         SetImeOff(ebox_[i]);
     }
     Caption(this, QStringLiteral("年"), 1005, 240, 240, kBoxHeight);
@@ -73,14 +71,8 @@ RepoDaichou_frm::RepoDaichou_frm(Database& db, QWidget* parent)
     QLabel* hint = Caption(this, QStringLiteral("伝票Noの項目はクリックすると明細が表示されます"), 600, 720, 6000, 300);
     hint->setObjectName(QStringLiteral("Label2"));
 
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(240, kGridTop, 13200, kGridHeight));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_ = ListGrid(this, 240, kGridTop, 13200, kGridHeight, QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
     list_->horizontalHeader()->setHighlightSections(false);
     setTabIndex(list_, 3);
     connect(list_, &QTableWidget::cellClicked, this, &RepoDaichou_frm::List_Click);

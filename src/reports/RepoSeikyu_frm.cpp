@@ -46,10 +46,8 @@ RepoSeikyu_frm::RepoSeikyu_frm(Database& db, QWidget* parent) : QWidget(parent),
         {720, 240, 705, 0, 4}, {1740, 240, 420, 1, 2}, {1020, 1140, 705, 3, 5}, {6060, 1140, 705, 4, 5}, {1020, 690, 705, 2, 5},
     };
     for (int i = 0; i < 5; ++i) {
-        ebox_[i] = new TextBox(this, defs[i].tab, defs[i].max);
-        ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        ebox_[i]->setGeometry(TwipsRect(defs[i].l, defs[i].t, defs[i].w, 330));
-        ebox_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ebox_[i] = EntryBox(this, QStringLiteral("ebox_%1").arg(i), defs[i].tab, defs[i].max, defs[i].l, defs[i].t, defs[i].w,
+                            330, Qt::AlignRight);
         SetImeOff(ebox_[i]);
     }
     Caption(this, QStringLiteral("対象"), 240, 270, 480, 270);
@@ -71,13 +69,7 @@ RepoSeikyu_frm::RepoSeikyu_frm(Database& db, QWidget* parent) : QWidget(parent),
     sNamaeE_ = ValueLabel(this, 7140, 1140, 3400, 330, kGrey);
     sNamaeE_->setObjectName(QStringLiteral("sNamaeE"));
 
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(240, 1680, 16080, 7020));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
+    list_ = ListGrid(this, 240, 1680, 16080, 7020, QAbstractItemView::SingleSelection);
     list_->horizontalHeader()->setHighlightSections(false);
     setTabIndex(list_, 8);
 

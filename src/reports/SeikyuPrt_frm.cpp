@@ -53,10 +53,8 @@ SeikyuPrt_frm::SeikyuPrt_frm(Database& db, QWidget* parent) : QWidget(parent), r
         {6060, 1140, 705, 5, 5, Qt::AlignRight},  {1020, 690, 705, 3, 5, Qt::AlignRight},
     };
     for (int i = 0; i < 6; ++i) {
-        ebox_[i] = new TextBox(this, defs[i].tab, defs[i].max);
-        ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
-        ebox_[i]->setGeometry(TwipsRect(defs[i].l, defs[i].t, defs[i].w, 330));
-        ebox_[i]->setAlignment(defs[i].align | Qt::AlignVCenter);
+        ebox_[i] = EntryBox(this, QStringLiteral("ebox_%1").arg(i), defs[i].tab, defs[i].max, defs[i].l, defs[i].t, defs[i].w,
+                            330, defs[i].align);
         SetImeOff(ebox_[i]);
     }
     Caption(this, QStringLiteral("対象"), 240, 270, 480, 270);
@@ -89,13 +87,7 @@ SeikyuPrt_frm::SeikyuPrt_frm(Database& db, QWidget* parent) : QWidget(parent), r
     connect(command1_, &QPushButton::clicked, this, &SeikyuPrt_frm::Command1_Click);
     connect(excelBtn_, &QPushButton::clicked, this, &SeikyuPrt_frm::ExcelBtn_Click);
 
-    list_ = new QTableWidget(this);
-    list_->setObjectName(QStringLiteral("List"));
-    list_->setGeometry(TwipsRect(240, 2160, 14340, 6120));
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
+    list_ = ListGrid(this, 240, 2160, 14340, 6120, QAbstractItemView::NoSelection);
     list_->horizontalHeader()->setHighlightSections(false);
     setTabIndex(list_, 10);
     connect(list_, &QTableWidget::cellClicked, this, &SeikyuPrt_frm::List_Click);

@@ -2,9 +2,12 @@
 
 #include "platform/Twips.h"
 #include "shell/Focus.h"
+#include "shell/TextBox.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace kavro {
 
@@ -36,6 +39,29 @@ QPushButton* CommandButton(QWidget* parent, const QString& caption, const QStrin
     button->setGeometry(TwipsRect(left, top, width, height));
     setTabIndex(button, tab);
     return button;
+}
+
+TextBox* EntryBox(QWidget* parent, const QString& name, int tab, int maxBytes, int left, int top, int width, int height,
+                  Qt::Alignment alignment)
+{
+    auto* box = new TextBox(parent, tab, maxBytes);
+    box->setObjectName(name);
+    box->setGeometry(TwipsRect(left, top, width, height));
+    box->setAlignment(alignment | Qt::AlignVCenter);
+    return box;
+}
+
+QTableWidget* ListGrid(QWidget* parent, int left, int top, int width, int height,
+                       QAbstractItemView::SelectionMode selection)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QStringLiteral("List"));
+    grid->setGeometry(TwipsRect(left, top, width, height));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(selection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(Px(255) + 4);
+    return grid;
 }
 
 }  // namespace kavro

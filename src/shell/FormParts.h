@@ -5,11 +5,16 @@
 #include <QString>
 #include <Qt>
 
+#include <QAbstractItemView>
+
 class QLabel;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace kavro {
+
+class TextBox;
 
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width, int height,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
@@ -18,5 +23,13 @@ QLabel* ValueLabel(QWidget* parent, int left, int top, int width, int height, co
 // A button with its object name and tab position.
 QPushButton* CommandButton(QWidget* parent, const QString& caption, const QString& name, int left, int top, int width,
                            int height, int tab);
+// An entry box with its object name, tab position, byte limit and place; its
+// text vertically centred.
+TextBox* EntryBox(QWidget* parent, const QString& name, int tab, int maxBytes, int left, int top, int width, int height,
+                  Qt::Alignment alignment);
+// The list grid of a screen ("List"): cells never edited in place, no row
+// numbers, rows one box high.
+QTableWidget* ListGrid(QWidget* parent, int left, int top, int width, int height,
+                       QAbstractItemView::SelectionMode selection);
 
 }  // namespace kavro

@@ -121,7 +121,7 @@ bool SlipN2Rules::SaveSlip()
     if (dno == 0) return refuse(QStringLiteral("伝票番号を入れてください。"), Focus::Number);
     const std::int32_t deal = ToLng(ebox[Customer]);
     if (deal == 0) return refuse(QStringLiteral("得意先を入れてください。"), Focus::Customer);
-    if (db_.scalar(QStringLiteral("SELECT 1 FROM Deal WHERE Code=?"), {deal}).isNull())
+    if (!DealExists(db_, deal))
         return refuse(QStringLiteral("この得意先は登録されていません。"), Focus::Customer);
     const QDate date = TextToDate(ebox[Date]);
     if (IsNoDate(date)) return refuse(QStringLiteral("入金日を入れてください。"), Focus::Date);

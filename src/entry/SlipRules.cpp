@@ -14,11 +14,6 @@ namespace {
 
 const QString kMoney = QStringLiteral("###,###");
 
-bool dealExists(Database& db, std::int32_t deal)
-{
-    return !db.scalar(QStringLiteral("SELECT 1 FROM Deal WHERE Code=?"), {deal}).isNull();
-}
-
 }  // namespace
 
 QString TooManyLinesMessage(int stored, int shown)
@@ -120,7 +115,7 @@ bool SlipRules::SaveSlip()
     const std::int32_t deal = ToLng(box[Deal]);
     if (deal == 0) return refuse(QStringLiteral("得意先が選択されていません。"), Deal);
     // A slip of a customer who does not exist would be on no list or invoice.
-    if (!dealExists(db_, deal)) return refuse(QStringLiteral("この得意先は登録されていません。"), Deal);
+    if (!DealExists(db_, deal)) return refuse(QStringLiteral("この得意先は登録されていません。"), Deal);
 
     const Value firstAuto = db_.scalar(QStringLiteral("SELECT CreateAuto FROM Dud WHERE Dno=? ORDER BY Eda LIMIT 1"), {dno});
     if (firstAuto.toInt() == 1) return refuse(QStringLiteral("自動で作成された伝票は修正できません。"), -1);

@@ -61,6 +61,11 @@ QString GetDealName(Database& db, std::int32_t code)
     return GetName(db, QStringLiteral("Deal"), code);
 }
 
+bool DealExists(Database& db, std::int32_t code)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM Deal WHERE Code=?"), {code}).isNull();
+}
+
 void GetNamaeNoSeikyu(Database& db, const QString& table, std::int32_t code, QString& name, std::int16_t& noSeikyu)
 {
     Statement st = db.prepare(QStringLiteral("SELECT Code,Namae,NoSeikyu FROM ") + CheckedTableName(table)

@@ -33,6 +33,8 @@ void GetSimeMonth(Database& db, std::int32_t deal, const QDate& date, std::int16
 // `Namae` of the row with the code (NullToStr); one blank when there is none.
 QString GetName(Database& db, const QString& table, std::int32_t code);
 QString GetDealName(Database& db, std::int32_t code);
+// True when the customer has a row in Deal.
+bool DealExists(Database& db, std::int32_t code);
 // `Namae` and `NoSeikyu` (Null gives 0) of the row; " " and 0 when there is none.
 void GetNamaeNoSeikyu(Database& db, const QString& table, std::int32_t code, QString& name, std::int16_t& noSeikyu);
 // `Hin.Tanka` of the product; 0 when Null or when there is no row.

@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace kavro {
 
@@ -68,16 +70,51 @@ Placed placeOf(const Database& db, const InstallSettings& settings, const QStrin
     return {DiskPlace{t.folder, t.fileName}, QString()};
 }
 
+// Paid debits booked as receipts inside the caller's transaction: the
+// insert is prepared once, the receipt numbers run on from the greatest
+// one, and each customer-month's receipts total is brought up to date once,
+// by finish(), however many receipts it was given.
+class NyukinBook {
+public:
+    explicit NyukinBook(Database& db)
+        : db_(db),
+          insert_(db.prepare(QStringLiteral(
+              "INSERT INTO Dny (Dno, Hizuke, Deal, Nendo, Getudo, Gaku, Kubun) VALUES (?, ?, ?, ?, ?, ?, ?)"))),
+          dno_(NewDno(db))
+    {
+    }
+
+    void book(std::int32_t deal, const QDate& date, Currency amount)
+    {
+        std::int16_t year = 0, month = 0;
+        GetSimeMonth(db_, deal, date, year, month);
+        insert_.bindAll({dno_++, date, deal, year, month, amount, DirectDebitKind});
+        insert_.exec();
+        insert_.reset();
+        months_.insert({deal, year, month});
+    }
+
+    void finish()
+    {
+        for (const auto& [deal, year, month] : months_) SetNGakuOfMonth(db_, deal, year, month, false);
+        months_.clear();
+    }
+
+private:
+    Database& db_;
+    Statement insert_;
+    std::int32_t dno_;
+    std::set<std::tuple<std::int32_t, std::int16_t, std::int16_t>> months_;  // customer, year, month
+};
+
 }  // namespace
 
 void WriteNyukin(Database& db, std::int32_t deal, const QDate& date, Currency amount)
 {
     Transaction t(db);
-    std::int16_t year = 0, month = 0;
-    GetSimeMonth(db, deal, date, year, month);
-    db.exec(QStringLiteral("INSERT INTO Dny (Dno, Hizuke, Deal, Nendo, Getudo, Gaku, Kubun) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {NewDno(db), date, deal, year, month, amount, DirectDebitKind});
-    SetNGakuOfMonth(db, deal, year, month, false);
+    NyukinBook book(db);
+    book.book(deal, date, amount);
+    book.finish();
     t.commit();
 }
 
@@ -321,6 +358,7 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
     QList<std::int64_t> unknown;
     {
         Transaction t(db_);
+        NyukinBook book(db_);
         Statement shares =
             db_.prepare(QStringLiteral("SELECT Deal, Gaku FROM DebitShare WHERE Bnk=? AND Hizuke=? AND RecDeal=? ORDER BY Seq"));
         Statement known = db_.prepare(QStringLiteral("SELECT COUNT(*) FROM Deal WHERE Code=?"));
@@ -354,11 +392,12 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
                     unknown << deal;
                     continue;
                 }
-                WriteNyukin(db_, static_cast<std::int32_t>(deal), debitDate, amount);
+                book.book(static_cast<std::int32_t>(deal), debitDate, amount);
                 booked = true;
             }
             if (booked) ++paid;
         }
+        book.finish();
         db_.exec(QStringLiteral("INSERT INTO FDLog (Bnk, Nendo, Getudo) VALUES (?, ?, ?)"), {consignorBank, y, m});
         t.commit();
     }

@@ -44,11 +44,6 @@ QString codeList(const QList<std::int64_t>& codes)
     return s;
 }
 
-QString two(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // A file-name setting taken as a place: no place when no file is named;
 // a refusal (a message) when the setting may not be used.
 struct Placed {
@@ -188,8 +183,8 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
             Alert(QStringLiteral("再振替日を正しく入れて下さい。"));
             return;
         }
-        saiMonth = two(saihi.month());
-        saiDay = two(saihi.day());
+        saiMonth = Digits(saihi.month(), 2);
+        saiDay = Digits(saihi.day(), 2);
     }
 
     // Every record is made and checked before anything is written.
@@ -432,8 +427,8 @@ DebitDisk::SaihiProposal DebitDisk::YubinDiskButton(const SeikyuBoxes& boxes)
         ++year;
     }
     const int day = static_cast<int>(ToLng(consignor.saifurikae));
-    saiMonth = two(month);
-    saiDay = two(day);
+    saiMonth = Digits(month, 2);
+    saiDay = Digits(day, 2);
     SaihiProposal p;
     p.shown = true;
     p.text = QString::number(year) + u'/' + saiMonth + u'/' + saiDay;

@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace kavro {
 
@@ -42,11 +44,6 @@ QString codeList(const QList<std::int64_t>& codes)
     return s;
 }
 
-QString two(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
 // A file-name setting taken as a place: no place when no file is named;
 // a refusal (a message) when the setting may not be used.
 struct Placed {
@@ -68,16 +65,51 @@ Placed placeOf(const Database& db, const InstallSettings& settings, const QStrin
     return {DiskPlace{t.folder, t.fileName}, QString()};
 }
 
+// Paid debits booked as receipts inside the caller's transaction: the
+// insert is prepared once, the receipt numbers run on from the greatest
+// one, and each customer-month's receipts total is brought up to date once,
+// by finish(), however many receipts it was given.
+class NyukinBook {
+public:
+    explicit NyukinBook(Database& db)
+        : db_(db),
+          insert_(db.prepare(QStringLiteral(
+              "INSERT INTO Dny (Dno, Hizuke, Deal, Nendo, Getudo, Gaku, Kubun) VALUES (?, ?, ?, ?, ?, ?, ?)"))),
+          dno_(NewDno(db))
+    {
+    }
+
+    void book(std::int32_t deal, const QDate& date, Currency amount)
+    {
+        std::int16_t year = 0, month = 0;
+        GetSimeMonth(db_, deal, date, year, month);
+        insert_.bindAll({dno_++, date, deal, year, month, amount, DirectDebitKind});
+        insert_.exec();
+        insert_.reset();
+        months_.insert({deal, year, month});
+    }
+
+    void finish()
+    {
+        for (const auto& [deal, year, month] : months_) SetNGakuOfMonth(db_, deal, year, month, false);
+        months_.clear();
+    }
+
+private:
+    Database& db_;
+    Statement insert_;
+    std::int32_t dno_;
+    std::set<std::tuple<std::int32_t, std::int16_t, std::int16_t>> months_;  // customer, year, month
+};
+
 }  // namespace
 
 void WriteNyukin(Database& db, std::int32_t deal, const QDate& date, Currency amount)
 {
     Transaction t(db);
-    std::int16_t year = 0, month = 0;
-    GetSimeMonth(db, deal, date, year, month);
-    db.exec(QStringLiteral("INSERT INTO Dny (Dno, Hizuke, Deal, Nendo, Getudo, Gaku, Kubun) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {NewDno(db), date, deal, year, month, amount, DirectDebitKind});
-    SetNGakuOfMonth(db, deal, year, month, false);
+    NyukinBook book(db);
+    book.book(deal, date, amount);
+    book.finish();
     t.commit();
 }
 
@@ -151,8 +183,8 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
             Alert(QStringLiteral("再振替日を正しく入れて下さい。"));
             return;
         }
-        saiMonth = two(saihi.month());
-        saiDay = two(saihi.day());
+        saiMonth = Digits(saihi.month(), 2);
+        saiDay = Digits(saihi.day(), 2);
     }
 
     // Every record is made and checked before anything is written.
@@ -321,6 +353,7 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
     QList<std::int64_t> unknown;
     {
         Transaction t(db_);
+        NyukinBook book(db_);
         Statement shares =
             db_.prepare(QStringLiteral("SELECT Deal, Gaku FROM DebitShare WHERE Bnk=? AND Hizuke=? AND RecDeal=? ORDER BY Seq"));
         Statement known = db_.prepare(QStringLiteral("SELECT COUNT(*) FROM Deal WHERE Code=?"));
@@ -354,11 +387,12 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
                     unknown << deal;
                     continue;
                 }
-                WriteNyukin(db_, static_cast<std::int32_t>(deal), debitDate, amount);
+                book.book(static_cast<std::int32_t>(deal), debitDate, amount);
                 booked = true;
             }
             if (booked) ++paid;
         }
+        book.finish();
         db_.exec(QStringLiteral("INSERT INTO FDLog (Bnk, Nendo, Getudo) VALUES (?, ?, ?)"), {consignorBank, y, m});
         t.commit();
     }
@@ -393,8 +427,8 @@ DebitDisk::SaihiProposal DebitDisk::YubinDiskButton(const SeikyuBoxes& boxes)
         ++year;
     }
     const int day = static_cast<int>(ToLng(consignor.saifurikae));
-    saiMonth = two(month);
-    saiDay = two(day);
+    saiMonth = Digits(month, 2);
+    saiDay = Digits(day, 2);
     SaihiProposal p;
     p.shown = true;
     p.text = QString::number(year) + u'/' + saiMonth + u'/' + saiDay;

@@ -1,9 +1,10 @@
 #pragma once
 // The direct-debit files of the billing screen: the request files for the
 // consignor bank and the post office (MakeBankDisk, MakeYubinDisk), their
-// result files booked as receipts (ReadBankDisk, ReadYubinDisk through
-// WriteNyukin, with FDLog), and the buttons that start them. Widget-free:
-// the screen hands in its boxes and shows the progress text it is given.
+// result files booked as receipts (ReadBankDisk, ReadYubinDisk, each paid
+// record as WriteNyukin books one, with FDLog), and the buttons that start
+// them. Widget-free: the screen hands in its boxes and shows the progress
+// text it is given.
 //
 // A request file is written whole or not at all, after every record has
 // been checked. Beside it the database keeps what each record is made of

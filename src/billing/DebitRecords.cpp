@@ -17,7 +17,7 @@ QString ZeroFilledText(const QString& text, int n)
 
 QString LeftText(const QString& text, int n)
 {
-    return (TrimBlanks(text) + QString(n, u' ')).left(n);
+    return PadRight(TrimBlanks(text), n);
 }
 
 QString RightText(const QString& text, int n)
@@ -132,9 +132,8 @@ QByteArray HeaderRecord(DebitKind kind, const ConsignorForms& c, const QDate& de
         return encode(QStringLiteral("1910") + c.itakuCode + c.itakusya + md + c.bankCode + c.bkName + c.stnCode
                       + c.stnName + c.syurui + c.kozaNo + blanks(17));
     // The re-transfer month and day are two characters each, blanks when none.
-    const auto two = [](const QString& s) { return (s + QStringLiteral("  ")).left(2); };
     return encode(QStringLiteral("121") + blanks(3) + c.itakuCode + c.itakusya + md + c.bankCode + c.bkName + c.stnCode
-                  + blanks(17) + c.kozaNo + two(saiMonth) + two(saiDay) + blanks(13));
+                  + blanks(17) + c.kozaNo + PadRight(saiMonth, 2) + PadRight(saiDay, 2) + blanks(13));
 }
 
 QByteArray DataRecord(DebitKind kind, const DebitLine& line, const QString& postName)

@@ -4,7 +4,6 @@
 #include "billing/SeikyuRules.h"
 #include "output/OutputError.h"
 #include "output/Recordset.h"
-#include "platform/Text.h"
 #include "shell/Consignor.h"
 #include "shell/Dates.h"
 #include "shell/Dialogs.h"
@@ -19,15 +18,6 @@ namespace {
 QString cell(const char* column, int row)
 {
     return QString::fromLatin1(column) + QString::number(row);
-}
-
-// A number stored as text shown with the picture; other text unchanged.
-QString numberText(const QString& text, const char* picture)
-{
-    const QString t = TrimBlanks(text);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? FormatNumber(v, QString::fromLatin1(picture)) : t;
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ void DebitSheets::PrintOutDetail(Recordset& rs, std::int16_t row)
     XlsSetCell(cell("E", row), FormatNumber(double(number("Bnk")), QStringLiteral("0000")) + u'-'
                                    + FormatNumber(double(number("Stn")), QStringLiteral("000")) + u'-'
                                    + QString::number(number("Kind")) + u'-'
-                                   + numberText(rs.value(QStringLiteral("Koza")).toString(), "0000000"));
+                                   + FormatNumberText(rs.value(QStringLiteral("Koza")).toString(), QStringLiteral("0000000")));
     XlsSetCell(cell("M", row), rs.value(QStringLiteral("Kana")).toString());
     XlsSetCell(cell("T", row), GetName(db_, QStringLiteral("Deal"), deal));
     XlsSetCell(cell("AA", row), TrimStr(gaku));
@@ -212,7 +202,7 @@ void DebitSheets::PrintYubinMeisai(const SeikyuBoxes& boxes, const QDate& screen
             XlsSetCell(cell("E", row), QString::number(a.deal));
             XlsSetCell(cell("J", row), a.kana);
             XlsSetCell(cell("Y", row), FormatNumber(amount, QStringLiteral("##,###,##0")));
-            XlsSetCell(cell("AG", row), FormatNumber(double(a.stn), QStringLiteral("00000")) + u'-' + numberText(a.koza, "00000000"));
+            XlsSetCell(cell("AG", row), FormatNumber(double(a.stn), QStringLiteral("00000")) + u'-' + FormatNumberText(a.koza, QStringLiteral("00000000")));
             ++pageCount;
             pageSum += amount;
             ++count;

@@ -1,7 +1,6 @@
 #include "master/DealList.h"
 
 #include "output/Recordset.h"
-#include "platform/Text.h"
 #include "shell/Dialogs.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
@@ -82,10 +81,7 @@ void DealList::PrintOutHead(std::int16_t)
 
 QString KozaText(const QString& koza)
 {
-    const QString t = TrimBlanks(koza);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? FormatNumber(v, QStringLiteral("0000000")) : t;
+    return FormatNumberText(koza, QStringLiteral("0000000"));
 }
 
 void DealList::PrintOutDetail(Recordset& rs, std::int16_t row)

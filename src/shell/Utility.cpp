@@ -452,6 +452,14 @@ QString FormatNumber(Currency v, const QString& format)
     return formatDecimal(decimalOf(v), format);
 }
 
+QString FormatNumberText(const QString& text, const QString& format)
+{
+    const QString t = TrimBlanks(text);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? FormatNumber(v, format) : t;
+}
+
 QString FormatRight(double v, const QString& format)
 {
     return (QString(20, u' ') + FormatNumber(v, format)).right(format.size());

@@ -45,6 +45,9 @@ QString LeftByte(const QString& s, int n);
 // shows no minus sign; "#,###" of 0 is the empty text.
 QString FormatNumber(double v, const QString& format);
 QString FormatNumber(Currency v, const QString& format);
+// A number stored as text (an account number) shown with the format; text
+// that is no number is shown trimmed, as it is.
+QString FormatNumberText(const QString& text, const QString& format);
 
 // Field types of FieldValue, as the old engine numbered them.
 enum class FieldType { Boolean = 1, Integer = 3, Long = 4, Currency = 5, Date = 8, Text = 10, Memo = 12 };

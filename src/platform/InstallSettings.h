@@ -16,6 +16,9 @@ public:
     bool load(const QString& dir);
     // Writes the file in `dir` with mode 0600 (through a temporary name).
     bool save(const QString& dir) const;
+    // Writes the file in `dir` with mode 0600 only where there is none: false
+    // when one is there already (it is never replaced) or it cannot be written.
+    bool saveNew(const QString& dir) const;
 
     QString value(const QString& key) const { return values_.value(key); }
     void setValue(const QString& key, const QString& v) { values_[key] = v; }
@@ -28,6 +31,8 @@ public:
     static QString randomDatabaseKey();
 
 private:
+    QByteArray contents() const;
+
     QMap<QString, QString> values_;
 };
 

@@ -44,6 +44,28 @@ bool copyFile(const QString& from, const QString& to)
     return dst.flush();
 }
 
+enum class KeyFile { Missing, Ours, Other };
+
+// What the Kavro.conf in the backup folder says of the copies beside it.
+KeyFile keyFileIn(const QString& folder, const QString& key)
+{
+    const QFileInfo fi(QDir(folder).filePath(InstallSettings::fileName()));
+    if (!fi.exists() && !fi.isSymLink()) return KeyFile::Missing;
+    InstallSettings there;
+    // One that cannot be read cannot be shown to be ours.
+    return there.load(folder) && there.databasePassword() == key ? KeyFile::Ours : KeyFile::Other;
+}
+
+QString anotherKeyMessage(const QString& shown)
+{
+    return shown
+           + QStringLiteral("には別のデータベースの鍵（%1）があるため、バックアップコピーしませんでした。"
+                            "そこにあるバックアップはそのままです。\n"
+                            "別の作業フォルダのバックアップ場所と重なっています。"
+                            "メニューの「バックアップ場所」で、このデータベースだけの別のフォルダを指定してください。")
+                 .arg(InstallSettings::fileName());
+}
+
 }  // namespace
 
 QString FirstField(const QString& content)
@@ -125,6 +147,13 @@ QString LocalBackupFolder(const QString& dir, const InstallSettings& settings)
     return local;
 }
 
+QString BackupFolderText(const QString& dir, const InstallSettings& settings)
+{
+    const QString typed = WithFinalSeparator(ReadBackupFolder(dir));
+    const QString local = QDir::cleanPath(QDir(dir).absoluteFilePath(LocalBackupFolder(dir, settings))) + u'/';
+    return typed == local ? typed : typed + QStringLiteral("\n（このパソコンの %1）").arg(local);
+}
+
 ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
                         DialogProvider& dialogs)
 {
@@ -136,29 +165,41 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
                                      "前のバックアップはそのままです。"));
         return ExitBackup::Refused;
     }
-    const QString shown = WithFinalSeparator(ReadBackupFolder(dir));
+    const QString shown = BackupFolderText(dir, settings);
     const QString local = LocalBackupFolder(dir, settings);
-    MakeDriveRoot(settings, shown);
+    const QString key = settings.databasePassword();
+    MakeDriveRoot(settings, ReadBackupFolder(dir));
     QDir().mkdir(local);  // one level only; an existing folder or a missing parent is no error here
+    // Another installation's copies: its key is all that opens them.
+    if (keyFileIn(local, key) == KeyFile::Other) {
+        dialogs.alert(anotherKeyMessage(shown));
+        return ExitBackup::Refused;
+    }
     const QString target = QDir(local).filePath(BackupCopyName());
     const QString incoming = QDir(local).filePath(u'.' + BackupCopyName() + QStringLiteral(".new"));
     if (!copyFile(QDir(dir).filePath(DatabaseFileName()), incoming)) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
     }
-    if (!FilePassesCheck(incoming, settings.databasePassword())) {
+    if (!FilePassesCheck(incoming, key)) {
         QFile::remove(incoming);
         dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
         return ExitBackup::Refused;
     }
     // The key beside the copies: without it no copy could ever be opened.
-    // (A backup folder that is the working folder has the whole file already.)
-    InstallSettings key;
-    key.setDatabasePassword(settings.databasePassword());
-    const bool ownFolder = QFileInfo(local).canonicalFilePath() == QFileInfo(dir).canonicalFilePath();
-    if (!ownFolder && !key.save(local)) {
-        QFile::remove(incoming);
-        return ExitBackup::EndSilently;
+    // It is written only where there is none, so that another installation's
+    // exit since the check above keeps its own; one that is there (the
+    // working folder's own, with its drive table) stays as it is.
+    InstallSettings keyOnly;
+    keyOnly.setDatabasePassword(key);
+    if (keyFileIn(local, key) == KeyFile::Missing && !keyOnly.saveNew(local)) {
+        const KeyFile now = keyFileIn(local, key);
+        if (now != KeyFile::Ours) {
+            QFile::remove(incoming);
+            if (now == KeyFile::Missing) return ExitBackup::EndSilently;
+            dialogs.alert(anotherKeyMessage(shown));
+            return ExitBackup::Refused;
+        }
     }
     // One rename over the earlier copy: it is replaced whole or not at all.
     if (!ReplaceByRename(incoming, target)) {

@@ -40,12 +40,19 @@ QString BackupCopyName();
 // The backup folder of the working folder `dir` on this machine: the typed
 // folder through the drive table, relative to `dir` when it is relative.
 QString LocalBackupFolder(const QString& dir, const InstallSettings& settings);
+// The backup folder as the messages name it: the setting with its final
+// separator and, beside it on a line of its own (a path is not broken
+// inside), the folder of this machine it stands for:
+// "c:\Backup\" + "\n（このパソコンの /home/me/Kavro/C/Backup/）". A setting that
+// is a folder of this machine already is named once.
+QString BackupFolderText(const QString& dir, const InstallSettings& settings);
 
 enum class ExitBackup {
     Copied,        // the copy is in place and its message was shown
     EndSilently,   // the copy failed; the program ends without a word
-    Refused,       // the database or its copy failed its check; the earlier
-                   // copy stays, and the user was told
+    Refused,       // the database or its copy failed its check, or the
+                   // folder keeps another database's key; the copies there
+                   // stay, and the user was told
 };
 
 // The exit sequence up to the end of the program: closes the database
@@ -55,9 +62,12 @@ enum class ExitBackup {
 // under a temporary name, checks the copy with integrity_check, keeps the
 // installation's key beside the copies (Kavro.conf, readable by its owner
 // only, so that a copy opens on its own) and renames the copy over the
-// earlier one of the weekday; then shows folder + "へバックアップコピーしました。".
-// A failed copy or check never leaves anything over a good copy. The
-// caller then ends the program.
+// earlier one of the weekday; then shows the folder (BackupFolderText) +
+// "へバックアップコピーしました。". A folder whose Kavro.conf holds another key
+// (or one that cannot be read) belongs to another installation: nothing is
+// written there, and the user is asked for another folder. A failed copy
+// or check never leaves anything over a good copy. The caller then ends the
+// program.
 ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, const std::function<void()>& closeDb,
                         DialogProvider& dialogs);
 // As above with the installation settings read from `dir` and the dialogs in use.

@@ -271,21 +271,52 @@ std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSet
     return std::nullopt;
 }
 
-QString KeepDamagedFile(const QString& path)
+namespace {
+
+// Keeps `path` beside it as "<name>.<why>-<time>", once: a kept file of the
+// same content is not made again. With `secondName` a second name for the
+// same file where the folder can have one (it costs no space), else a copy.
+QString keepBeside(const QString& path, const QString& why, bool secondName)
 {
     const QFileInfo fi(path);
     const QDir dir = fi.absoluteDir();
     const QByteArray hash = fileHash(path);
     if (hash.isEmpty()) return {};
-    for (const QFileInfo& kept : dir.entryInfoList({fi.fileName() + QStringLiteral(".damaged-*")}, QDir::Files))
+    const QString tag = u'.' + why + u'-';
+    for (const QFileInfo& kept : dir.entryInfoList({fi.fileName() + tag + u'*'}, QDir::Files))
         if (kept.size() == fi.size() && fileHash(kept.absoluteFilePath()) == hash) return kept.absoluteFilePath();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-    const QString target = path + QStringLiteral(".damaged-") + stamp;
-    QFile::remove(target);
-    // A second name for the same file costs no space; where the folder
-    // cannot have one, a copy.
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0) return target;
-    return copyFile(path, target) ? target : QString();
+    // A kept file is never replaced, not even one of the same second.
+    QString target = path + tag + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n) target = path + tag + stamp + u'-' + QString::number(n);
+    if (secondName && ::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0) return target;
+    // A copy comes in under a temporary name and is compared with the
+    // original, so that a half-written one never carries the name; it keeps
+    // the original's time, which says when its rows are from.
+    const QString incoming = dir.filePath(u'.' + QFileInfo(target).fileName() + QStringLiteral(".new"));
+    bool ok = copyFile(path, incoming) && fileHash(incoming) == hash;
+    if (ok) {
+        QFile f(incoming);
+        if (f.open(QIODevice::ReadWrite)) f.setFileTime(fi.lastModified(), QFileDevice::FileModificationTime);
+        ok = ReplaceByRename(incoming, target);
+    }
+    if (ok) return target;
+    QFile::remove(incoming);
+    return {};
+}
+
+}  // namespace
+
+QString KeepDamagedFile(const QString& path)
+{
+    return keepBeside(path, QStringLiteral("damaged"), true);
+}
+
+QString KeepBackupAside(const QString& path)
+{
+    // The rotating copy is replaced by a rename at an exit; a copy of its own
+    // also outlives anything that writes into that file.
+    return keepBeside(path, QStringLiteral("before-lossy-repair"), false);
 }
 
 bool ReplaceByRename(const QString& replacement, const QString& path)

@@ -60,6 +60,11 @@ bool FilePassesCheck(const QString& path, const QString& key, bool quick = false
 // copy of the same content is not made again. The kept copy's path, or empty
 // when it cannot be kept.
 QString KeepDamagedFile(const QString& path);
+// Keeps the backup copy that was offered, when the user chose a rebuilt copy
+// that lost rows instead, beside it as "<name>.before-lossy-repair-<time>":
+// a name no exit backup writes, so it stays until the user removes it. A
+// copy of its own (never a second name of the rotating copy), once, as above.
+QString KeepBackupAside(const QString& path);
 // Puts `replacement` in place of `path` by one rename over it.
 bool ReplaceByRename(const QString& replacement, const QString& path);
 // Copies a backup into the working folder beside `path` and renames it over

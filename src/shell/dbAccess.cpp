@@ -5,6 +5,7 @@
 #include "platform/InstallSettings.h"
 #include "shell/Schema.h"
 #include "shell/ActionError.h"
+#include "shell/Backup.h"
 #include "shell/DatabaseRepair.h"
 
 #include <QDateTime>
@@ -107,11 +108,13 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
                        .arg(DatabaseFileName(),
                             report.rebuilt.isEmpty() ? QString() : QStringLiteral("修復したコピーでは次の行が失われます。"),
                             LossText(report));
+    const QString folder = BackupFolderText(dir, settings);
     if (backup)
         told += QStringLiteral("\n最新の正常なバックアップ: %1（%2 に作成。それより後に入力したものは含みません）")
-                    .arg(QDir::toNativeSeparators(backup->path), backup->written.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+                    .arg(QFileInfo(backup->path).fileName(), backup->written.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
     else
         told += QStringLiteral("\n検査に通るバックアップはありません。");
+    told += QStringLiteral("\nバックアップ場所: ") + folder;
     dialogs.alert(told);
     if (backup) {
         if (dialogs.confirm(QStringLiteral("最新の正常なバックアップに戻しますか。"), QStringLiteral("バックアップに戻す"),
@@ -121,15 +124,34 @@ std::optional<OpenDbError> settleDamage(const QString& dir, const QString& path,
             return openAfterRepair(path, key);
         }
     }
+    const auto stop = [&] {
+        if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
+        dialogs.alert(QStringLiteral("Kavro を終了します。データベース %1 は変更していません。").arg(DatabaseFileName()));
+        return OpenDbError{SQLITE_CORRUPT, QStringLiteral("SQLCipher"), QStringLiteral("データベースが壊れています。"), true};
+    };
     if (!report.rebuilt.isEmpty()
         && dialogs.confirm(QStringLiteral("行の失われた修復コピーを使いますか。"),
                            QStringLiteral("修復したコピーを使う"), QStringLiteral("終了する"))) {
+        // The exit backup of the rebuilt copy would replace the sound copy
+        // offered, today or on its weekday: it is kept aside first.
+        QString aside;
+        if (backup) {
+            aside = KeepBackupAside(backup->path);
+            if (aside.isEmpty()) {
+                dialogs.alert(QStringLiteral("正常なバックアップ %1 を残しておけないため、修復したコピーは使いません。\nバックアップ場所: %2")
+                                  .arg(QFileInfo(backup->path).fileName(), folder));
+                return stop();
+            }
+        }
         if (rebuiltInPlace().isEmpty()) return cannotReplace();
+        if (backup)
+            dialogs.alert(QStringLiteral("修復したコピーを使います。最新の正常なバックアップ %1 は、"
+                                         "これからのバックアップで置き換わらないよう %2 として残しました。"
+                                         "削除するまでそのまま残ります。\nバックアップ場所: %3")
+                              .arg(QFileInfo(backup->path).fileName(), QFileInfo(aside).fileName(), folder));
         return openAfterRepair(path, key);
     }
-    if (!report.rebuilt.isEmpty()) QFile::remove(report.rebuilt);
-    dialogs.alert(QStringLiteral("Kavro を終了します。データベース %1 は変更していません。").arg(DatabaseFileName()));
-    return OpenDbError{SQLITE_CORRUPT, QStringLiteral("SQLCipher"), QStringLiteral("データベースが壊れています。"), true};
+    return stop();
 }
 
 }  // namespace

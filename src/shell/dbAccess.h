@@ -33,6 +33,8 @@ struct OpenDbError {
 // the working file stays as it was: `dialogs` tells which tables lost how
 // many rows and offers the newest backup copy that passes integrity_check
 // (with its date), then the rebuilt copy; declining both stops the program.
+// The rebuilt copy chosen over the backup copy offered keeps that copy aside
+// first (KeepBackupAside), and is not used when it cannot.
 // A key that opens no page of the file gives "Kavro.conf の鍵でデータベースを
 // 開けません"; a damaged first page is a damaged file, as above.
 std::optional<OpenDbError> OpenDb(const QString& dir, DialogProvider& dialogs);

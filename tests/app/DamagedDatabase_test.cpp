@@ -9,6 +9,7 @@
 #include "shell/DatabaseRepair.h"
 #include "shell/NewDatabase.h"
 #include "shell/dbAccess.h"
+#include "support/DamagedFile.h"
 #include "support/FakeDialogs.h"
 
 #include <QCryptographicHash>
@@ -19,7 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace kavro;
-using kavro::test::FakeDialogs;
+using namespace kavro::test;
 
 namespace {
 
@@ -46,15 +47,6 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-void addCustomers(Database& db, int from, int to)
-{
-    Transaction t(db);
-    for (int i = from; i <= to; ++i)
-        db.exec(QStringLiteral("INSERT INTO Deal (Code, Rte, Haisou, Namae, Addr1) VALUES (?, ?, ?, ?, ?)"),
-                {i, 1 + i % 7, i * 10, QStringLiteral("得意先%1").arg(i), QString(40, u'住')});
-    t.commit();
-}
-
 // The fixture folder, made once: a working folder whose backup folder holds
 // last Tuesday's sound copy (with the key beside it), and five customers
 // entered since.
@@ -70,7 +62,7 @@ public:
         {
             Database db;
             db.open(QDir(work).filePath(DatabaseFileName()), settings.databasePassword());
-            addCustomers(db, 1, BackedUpCustomers);
+            AddCustomers(db, 1, BackedUpCustomers);
         }
         WriteBackupFolder(work, root.filePath(QStringLiteral("backup")));
         FakeDialogs quiet;
@@ -79,7 +71,7 @@ public:
         if (BackupOnExit(work, settings, {}, quiet) != ExitBackup::Copied) throw std::runtime_error("no backup");
         Database db;
         db.open(QDir(work).filePath(DatabaseFileName()), settings.databasePassword());
-        addCustomers(db, BackedUpCustomers + 1, Customers);
+        AddCustomers(db, BackedUpCustomers + 1, Customers);
     }
     QTemporaryDir root;
     QString work;
@@ -106,55 +98,16 @@ public:
     QString db() const { return QDir(work).filePath(DatabaseFileName()); }
     QString backupCopy() const { return QDir(backup).filePath(QStringLiteral("Kavro3.MDB")); }
     QStringList kept() const { return QDir(work).entryList({QStringLiteral("Kavro.MDB.damaged-*")}, QDir::Files); }
-    int rootPage(const QString& name) const
+    QStringList keptAside() const
     {
-        Database d;
-        d.open(db(), settings.databasePassword());
-        return d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=?"), {name}).toInt();
+        return QDir(backup).entryList({QStringLiteral("Kavro3.MDB.before-lossy-repair-*")}, QDir::Files);
     }
-    // A leaf of a table's or an index's b-tree: down from its root to the
-    // leaf that holds `rowid` (of a table), or down the leftmost child.
-    // The table list's root is page 1, whose b-tree header follows the
-    // file header.
+    int rootPage(const QString& name) const { return RootPage(db(), settings.databasePassword(), name); }
     int leafPage(const QString& table, std::int64_t rowid = 0) const
     {
-        int page = table == QLatin1String("sqlite_master") ? 1 : rootPage(table);
-        for (;;) {
-            const auto p = ReadCipherPage(db(), settings.databasePassword(), page);
-            if (!p) return -1;
-            // Offsets count from the page's start; page 1 is read without its salt.
-            const int shift = page == 1 ? 16 : 0;
-            const int head = page == 1 ? 100 : 0;
-            const auto byte = [&](int i) { return int(static_cast<unsigned char>((*p)[i - shift])); };
-            const auto u32 = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
-            const int type = byte(head);
-            if (type == 0x0d || type == 0x0a) return page;
-            if (type != 0x05 && type != 0x02) return -1;
-            const int cells = byte(head + 3) << 8 | byte(head + 4);
-            int next = u32(head + 8);  // the right-most child
-            for (int c = 0; c < cells; ++c) {
-                const int cell = byte(head + 12 + 2 * c) << 8 | byte(head + 13 + 2 * c);
-                std::int64_t key = 0;  // the largest rowid under the child: a varint
-                for (int i = cell + 4, n = 0; n < 9; ++n, ++i) {
-                    key = key << 7 | (byte(i) & 0x7f);
-                    if (!(byte(i) & 0x80)) break;
-                }
-                if (type == 0x02 || rowid <= key) {
-                    next = u32(cell);
-                    break;
-                }
-            }
-            page = next;
-        }
+        return LeafPage(db(), settings.databasePassword(), table, rowid);
     }
-    // Eight bytes written into page n, as a failing disk might.
-    void damage(int page, int offset)
-    {
-        QFile f(db());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(qint64(page - 1) * CipherPageSize + offset));
-        f.write(QByteArray::fromHex("5aa5c33c0ff00ff0"));
-    }
+    void damage(int page, int offset) { ASSERT_TRUE(DamagePage(db(), page, offset)); }
     std::int64_t rows(const QString& table) const
     {
         return MainDb().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt64();
@@ -192,6 +145,7 @@ TEST(DamagedDatabase, NothingIsLostSilently)
     const Case cases[] = {
         {"root of Deal, stop", Page::DealRoot, {false, false}, "Deal: 3005 行のうち 3005 行が失われます", true, Outcome::Stopped},
         {"root of Deal, the backup", Page::DealRoot, {true}, "Deal: 3005 行のうち 3005 行", true, Outcome::Restored},
+        {"root of Deal, the rebuilt copy", Page::DealRoot, {false, true}, "Deal: 3005 行のうち 3005 行が失われます", true, Outcome::Rebuilt},
         {"leaf of Deal, the rebuilt copy", Page::DealLeaf, {false, true}, "Deal: 3005 行のうち ", true, Outcome::Rebuilt},
         {"leaf of Deal, stop", Page::DealLeaf, {false, false}, "Deal: 3005 行のうち ", true, Outcome::Stopped},
         {"a leaf amid Deal, the rebuilt copy", Page::DealMiddleLeaf, {false, true}, "Deal: 3005 行のうち ", true, Outcome::Rebuilt},
@@ -237,7 +191,9 @@ TEST(DamagedDatabase, NothingIsLostSilently)
         const QStringList questions = dialogs.questions();
         if (c.outcome != Outcome::Repaired) {
             // The newest sound copy, with its date, and the offer to go back to it.
-            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(copy.backupCopy()))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("最新の正常なバックアップ: Kavro3.MDB"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("バックアップ場所: ") + BackupFolderText(copy.work, copy.settings)))
+                << told.toStdString();
             EXPECT_TRUE(told.contains(QFileInfo(copy.backupCopy()).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
             ASSERT_FALSE(questions.isEmpty());
             EXPECT_EQ(questions[0], QStringLiteral("最新の正常なバックアップに戻しますか。"));
@@ -255,6 +211,7 @@ TEST(DamagedDatabase, NothingIsLostSilently)
             FixedToday today(Tuesday.addDays(7));
             EXPECT_EQ(BackupOnExit(copy.work, copy.settings, {}, dialogs), ExitBackup::Refused);
             EXPECT_EQ(hashOf(copy.backupCopy()), backupBefore);
+            EXPECT_TRUE(copy.keptAside().isEmpty());
             continue;
         }
 
@@ -265,6 +222,18 @@ TEST(DamagedDatabase, NothingIsLostSilently)
         ASSERT_EQ(copy.kept().size(), 1) << "the damaged file is kept, once";
         EXPECT_EQ(hashOf(QDir(copy.work).filePath(copy.kept()[0])), damaged);
         EXPECT_EQ(hashOf(copy.backupCopy()), backupBefore);
+        // The rebuilt copy that lost rows, chosen over the sound copy offered:
+        // that copy is kept aside, and named, before an exit can replace it.
+        const QStringList aside = copy.keptAside();
+        if (c.outcome == Outcome::Rebuilt) {
+            ASSERT_EQ(aside.size(), 1);
+            const QString keptCopy = QDir(copy.backup).filePath(aside[0]);
+            EXPECT_EQ(hashOf(keptCopy), backupBefore);
+            EXPECT_EQ(QFileInfo(keptCopy).lastModified(), QFileInfo(copy.backupCopy()).lastModified());
+            EXPECT_TRUE(dialogs.alerts().last().contains(aside[0])) << dialogs.alerts().last().toStdString();
+        } else {
+            EXPECT_TRUE(aside.isEmpty());
+        }
 
         const StartupSettings login = ReadStartupSettings(MainDb());
         EXPECT_FALSE(LoginAllowed(login, QString())) << "no login without the password";
@@ -313,7 +282,53 @@ TEST(DamagedDatabase, NothingIsLostSilently)
         EXPECT_FALSE(OpenDb(copy.work, next));
         EXPECT_TRUE(next.calls.empty());
         EXPECT_EQ(copy.kept().size(), 1);
+
+        // An exit on the weekday of the copy offered replaces it; the copy
+        // kept aside stays as it was.
+        FixedToday today(Tuesday.addDays(7));
+        ASSERT_EQ(BackupOnExit(copy.work, copy.settings, [] { CloseDb(); }, next), ExitBackup::Copied);
+        if (c.outcome == Outcome::Rebuilt) {
+            EXPECT_NE(hashOf(copy.backupCopy()), backupBefore);
+            EXPECT_EQ(copy.keptAside(), aside);
+            EXPECT_EQ(hashOf(QDir(copy.backup).filePath(aside[0])), backupBefore);
+        }
     }
+}
+
+TEST(DamagedDatabase, TheRebuiltCopyIsNotUsedWhenTheOfferedCopyCannotBeKeptAside)
+{
+    // The backup drive goes away between the offer and the choice: the copy
+    // offered can no longer be kept aside, so nothing is given up for it.
+    class Unplugging : public FakeDialogs {
+    public:
+        QString backup;
+        bool confirm(const QString& msg, const QString& opt1, const QString& opt2) override
+        {
+            if (opt1 == QStringLiteral("修復したコピーを使う")) QDir().rename(backup, backup + QStringLiteral(".away"));
+            return FakeDialogs::confirm(msg, opt1, opt2);
+        }
+    };
+    Copy copy;
+    MainDbCloser closer;
+    copy.damage(copy.leafPage(QStringLiteral("Deal")), 200);
+    const QByteArray damaged = hashOf(copy.db());
+    Unplugging dialogs;
+    dialogs.backup = copy.backup;
+    dialogs.answer(false);
+    dialogs.answer(true);
+    const auto err = OpenDb(copy.work, dialogs);
+    EXPECT_TRUE(dialogs.allAnswered());
+    ASSERT_TRUE(err);
+    EXPECT_TRUE(err->told);
+    EXPECT_FALSE(MainDb().isOpen());
+    EXPECT_EQ(hashOf(copy.db()), damaged);
+    EXPECT_TRUE(copy.kept().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy.db() + QStringLiteral(".rebuilt")));
+    const QStringList alerts = dialogs.alerts();
+    ASSERT_EQ(alerts.size(), 3);
+    EXPECT_TRUE(alerts[1].startsWith(QStringLiteral("正常なバックアップ Kavro3.MDB を残しておけないため、修復したコピーは使いません。")))
+        << alerts[1].toStdString();
+    EXPECT_TRUE(alerts[2].contains(QStringLiteral("変更していません")));
 }
 
 TEST(DamagedDatabase, AWrongKeyIsNotADamagedFile)

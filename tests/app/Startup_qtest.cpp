@@ -8,14 +8,23 @@
 #include "entry/Slip_frm.h"
 #include "platform/Twips.h"
 #include "reports/RepoDaichou_frm.h"
+#include "platform/Clock.h"
+#include "platform/InstallSettings.h"
+#include "shell/Alert_frm.h"
+#include "shell/Backup.h"
 #include "shell/Consignor.h"
 #include "shell/LoginPassword.h"
+#include "shell/NewDatabase.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
+#include "support/DamagedFile.h"
+#include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace kavro;
@@ -70,6 +80,66 @@ void answerPassword(const QString& text, QString* alertSeen = nullptr)
         QTest::keyClick(box, Qt::Key_Return);
         if (alertSeen) answerAlert(alertSeen);
     });
+}
+
+// A home folder of this user for one test: the default backup folder
+// "c:\Backup" is $HOME/Kavro/C/Backup there.
+class UserHome {
+public:
+    UserHome() : old_(qgetenv("HOME")) { qputenv("HOME", QFile::encodeName(dir.path())); }
+    ~UserHome() { qputenv("HOME", old_); }
+    QString backup() const { return dir.filePath(QStringLiteral("Kavro/C/Backup")); }
+
+private:
+    QByteArray old_;
+
+public:
+    QTemporaryDir dir;
+};
+
+// A working folder as kavro-setup makes it, with its own key.
+QString NewWorkingFolder(const QTemporaryDir& root, const QString& name, const QString& password)
+{
+    const QString work = root.filePath(name);
+    QDir().mkpath(work);
+    const NewDatabaseResult r = CreateNewDatabase(work, password);
+    return r.ok ? work : QString();
+}
+
+// The folder's files and their bytes.
+std::map<QString, QByteArray> FilesIn(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    const QDir d(folder);
+    for (const QString& f : d.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(d.filePath(f));
+        out[f] = file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                                : QByteArray("<unreadable>");
+    }
+    return out;
+}
+
+// Closes the main menu as the user does, in the working folder the program
+// runs in: the exit sequence and its backup run.
+void CloseMenuIn(const QString& work, main_menu& menu)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work);
+    menu.close();
+    QDir::setCurrent(before);
+    // The exit ends the program, whose quit would end every event loop
+    // after it at once (the next dialog's too): it is let run its course.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+// For a person to look at under Xvfb: the message in the system's own dialog.
+void ShotOfMessage(const QString& msg, const QString& name)
+{
+    Alert_frm form;
+    form.Message->setText(msg);
+    form.fitMessage();
+    test::MaybeScreenshot(&form, name);
 }
 
 }  // namespace
@@ -328,6 +398,148 @@ private Q_SLOTS:
             QVERIFY(alert.contains(QStringLiteral("kavro-setup")));
             QVERIFY(!MainDb().isOpen());
         }
+    }
+
+    void aLossyRepairChosenKeepsTheOfferedCopyThroughTheExit()
+    {
+        const QString password = QStringLiteral("Kavro2026");
+        UserHome home;
+        QTemporaryDir root;
+        const QString work = NewWorkingFolder(root, QStringLiteral("work"), password);
+        QVERIFY(!work.isEmpty());
+        InstallSettings settings;
+        QVERIFY(settings.load(work));
+        const QString db = QDir(work).filePath(DatabaseFileName());
+        {
+            Database d;
+            d.open(db, settings.databasePassword());
+            test::AddCustomers(d, 1, 200);
+        }
+        FixedToday today(QDate(2026, 12, 15));  // a Tuesday: Kavro3.MDB
+        test::FakeDialogs dialogs;
+        test::ScopedDialogProvider use(dialogs);
+        const QString folderText = QStringLiteral("c:\\Backup\\\n（このパソコンの %1/）").arg(home.backup());
+
+        // This morning's start and exit: the sound copy of 200 customers.
+        dialogs.answer(password);
+        auto menu = StartKavro(work, nullptr, false);
+        QVERIFY(menu);
+        CloseMenuIn(work, *menu);
+        menu.reset();
+        QCOMPARE(dialogs.alerts(), QStringList{folderText + QStringLiteral("へバックアップコピーしました。")});
+        const QString copy = QDir(home.backup()).filePath(QStringLiteral("Kavro3.MDB"));
+        const QByteArray sound = FilesIn(home.backup()).at(QStringLiteral("Kavro3.MDB"));
+
+        // Five customers more, then the root page of Deal is damaged.
+        {
+            Database d;
+            d.open(db, settings.databasePassword());
+            test::AddCustomers(d, 201, 205);
+        }
+        QVERIFY(test::DamagePage(db, test::RootPage(db, settings.databasePassword(), QStringLiteral("Deal"))));
+
+        // The next start: the sound copy is declined, the rebuilt copy taken.
+        dialogs.clear();
+        dialogs.answer(false);
+        dialogs.answer(true);
+        dialogs.answer(password);
+        StartOutcome outcome{};
+        menu = StartKavro(work, &outcome, false);
+        QCOMPARE(outcome, StartOutcome::MenuReady);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(MainDb().scalar(QStringLiteral("SELECT count(*) FROM Deal")).toInt64(), 0);
+        const QStringList told = dialogs.alerts();
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[0].contains(QStringLiteral("Deal: 205 行のうち 205 行が失われます")), qPrintable(told[0]));
+        QVERIFY2(told[0].contains(QStringLiteral("バックアップ場所: ") + folderText), qPrintable(told[0]));
+        const QStringList aside =
+            QDir(home.backup()).entryList({QStringLiteral("Kavro3.MDB.before-lossy-repair-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(told[1].contains(aside[0]), qPrintable(told[1]));
+        QVERIFY2(told[1].contains(QStringLiteral("バックアップ場所: ") + folderText), qPrintable(told[1]));
+
+        // The same day's exit puts the rebuilt copy in Kavro3.MDB; the sound
+        // copy stays aside, and opens with the key beside it.
+        dialogs.clear();
+        CloseMenuIn(work, *menu);
+        menu.reset();
+        QCOMPARE(dialogs.alerts(), QStringList{folderText + QStringLiteral("へバックアップコピーしました。")});
+        const auto after = FilesIn(home.backup());
+        QVERIFY(after.at(QStringLiteral("Kavro3.MDB")) != sound);
+        QCOMPARE(after.at(aside[0]), sound);
+        InstallSettings beside;
+        QVERIFY(beside.load(home.backup()));
+        Database kept;
+        kept.open(QDir(home.backup()).filePath(aside[0]), beside.databasePassword());
+        QCOMPARE(kept.scalar(QStringLiteral("SELECT count(*) FROM Deal")).toInt64(), 200);
+        Database rotated;
+        rotated.open(copy, beside.databasePassword());
+        QCOMPARE(rotated.scalar(QStringLiteral("SELECT count(*) FROM Deal")).toInt64(), 0);
+
+        ShotOfMessage(told[0], QStringLiteral("damaged_database"));
+        ShotOfMessage(told[1], QStringLiteral("lossy_repair_kept_aside"));
+        ShotOfMessage(dialogs.alerts().value(0), QStringLiteral("exit_backup"));
+    }
+
+    void twoWorkingFoldersShareTheDefaultBackupFolder()
+    {
+        UserHome home;
+        QTemporaryDir root;
+        const QString first = NewWorkingFolder(root, QStringLiteral("shop"), QStringLiteral("a"));
+        const QString second = NewWorkingFolder(root, QStringLiteral("shop-test"), QStringLiteral("b"));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        FixedToday today(QDate(2026, 12, 15));
+        test::FakeDialogs dialogs;
+        test::ScopedDialogProvider use(dialogs);
+        const QString folderText = QStringLiteral("c:\\Backup\\\n（このパソコンの %1/）").arg(home.backup());
+
+        dialogs.answer(QStringLiteral("a"));
+        auto menu = StartKavro(first, nullptr, false);
+        QVERIFY(menu);
+        CloseMenuIn(first, *menu);
+        menu.reset();
+        QCOMPARE(dialogs.alerts(), QStringList{folderText + QStringLiteral("へバックアップコピーしました。")});
+        const auto firstCopies = FilesIn(home.backup());
+        QCOMPARE(firstCopies.size(), size_t(2));  // Kavro3.MDB and its key
+
+        // The second folder's exit: refused, the first one's copies and key as they were.
+        dialogs.clear();
+        dialogs.answer(QStringLiteral("b"));
+        menu = StartKavro(second, nullptr, false);
+        QVERIFY(menu);
+        CloseMenuIn(second, *menu);
+        const QStringList refused = dialogs.alerts();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused[0].startsWith(folderText + QStringLiteral("には別のデータベースの鍵（Kavro.conf）があるため、")),
+                 qPrintable(refused[0]));
+        QVERIFY(refused[0].contains(QStringLiteral("「バックアップ場所」")));
+        QVERIFY(FilesIn(home.backup()) == firstCopies);
+        QTemporaryDir restored;
+        QVERIFY(QFile::copy(QDir(home.backup()).filePath(QStringLiteral("Kavro3.MDB")),
+                            QDir(restored.path()).filePath(DatabaseFileName())));
+        QVERIFY(QFile::copy(QDir(home.backup()).filePath(InstallSettings::fileName()),
+                            QDir(restored.path()).filePath(InstallSettings::fileName())));
+        QVERIFY(!OpenDb(restored.path(), dialogs));
+        CloseDb();
+
+        // Another folder through the menu's "バックアップ場所": the next exit copies there.
+        dialogs.clear();
+        dialogs.answer(QStringLiteral("b"));
+        menu = StartKavro(second, nullptr, false);
+        QVERIFY(menu);
+        dialogs.answer(QStringLiteral("c:\\Backup-test"));
+        dialogs.answer(true);
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(second);
+        menu->Command_Click(11);
+        QDir::setCurrent(before);
+        CloseMenuIn(second, *menu);
+        QCOMPARE(dialogs.alerts().value(0), QStringLiteral("c:\\Backup-test\\\n（このパソコンの %1/Kavro/C/Backup-test/）へバックアップコピーしました。")
+                                                .arg(home.dir.path()));
+        QVERIFY(QFile::exists(home.dir.filePath(QStringLiteral("Kavro/C/Backup-test/Kavro3.MDB"))));
+        QVERIFY(FilesIn(home.backup()) == firstCopies);
+
+        ShotOfMessage(refused[0], QStringLiteral("backup_folder_of_another_database"));
     }
 
     void aDatabaseThatCannotBeWrittenIsToldAtStart()

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using namespace kavro;
 
@@ -97,7 +99,8 @@ TEST_F(BackupTest, ExitOnATuesdayCopiesToKavro3)
     EXPECT_FALSE(t.db().isOpen());
     EXPECT_EQ(readAll(target), readAll(dbFile()));
     ASSERT_EQ(dialogs.alerts.size(), 1);
-    EXPECT_EQ(dialogs.alerts[0], "c:\\Backup\\へバックアップコピーしました。");
+    EXPECT_EQ(dialogs.alerts[0],
+              "c:\\Backup\\\n（このパソコンの " + drives.filePath(QStringLiteral("C/Backup/")) + "）へバックアップコピーしました。");
     // The copy opens as the database it was taken from.
     Database copy;
     copy.open(target, kavro::test::TestKey());
@@ -124,7 +127,8 @@ TEST_F(BackupTest, AFolderEndingWithABackslashGetsNoSecond)
 {
     ASSERT_TRUE(WriteBackupFolder(t.dir(), QStringLiteral("d:\\Bk\\")));
     ASSERT_EQ(exitOn(QDate(2011, 3, 20)), ExitBackup::Copied);
-    EXPECT_EQ(dialogs.alerts.value(0), "d:\\Bk\\へバックアップコピーしました。");
+    EXPECT_EQ(dialogs.alerts.value(0),
+              "d:\\Bk\\\n（このパソコンの " + drives.filePath(QStringLiteral("D/Bk/")) + "）へバックアップコピーしました。");
     EXPECT_TRUE(QFile::exists(drives.filePath(QStringLiteral("D/Bk/Kavro1.MDB"))));
 }
 
@@ -227,6 +231,109 @@ TEST_F(BackupTest, ACopyOpensOnItsOwnWithTheKeyKeptBesideIt)
     EXPECT_FALSE(err->told);
     EXPECT_EQ(dialogs.alerts.size(), 1);  // only the copy's own message
     EXPECT_FALSE(MainDb().isOpen());
+}
+
+TEST_F(BackupTest, MessagesNameTheFolderOfThisMachineBesideTheSetting)
+{
+    QTemporaryDir other;
+    struct Case {
+        QString setting;
+        QString named;
+    };
+    const Case cases[] = {
+        {"c:\\Backup", "c:\\Backup\\\n（このパソコンの " + drives.filePath("C/Backup/") + "）"},
+        {"D:\\Bk\\", "D:\\Bk\\\n（このパソコンの " + drives.filePath("D/Bk/") + "）"},
+        {"c:", "c:\\\n（このパソコンの " + drives.filePath("C/") + "）"},
+        // A folder of this machine already: named once.
+        {other.filePath("bk"), other.filePath("bk/")},
+        {other.filePath("bk/"), other.filePath("bk/")},
+        // Relative to the working folder, which the user may not know.
+        {"bk", "bk\\\n（このパソコンの " + QDir(t.dir()).filePath("bk/") + "）"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteBackupFolder(t.dir(), c.setting));
+        EXPECT_EQ(BackupFolderText(t.dir(), settings), c.named) << c.setting.toStdString();
+    }
+}
+
+TEST_F(BackupTest, AFolderKeepingAnotherKeyIsNeverWrittenInto)
+{
+    // What a Kavro.conf found in the backup folder holds, and whether this
+    // installation's copy goes in beside it.
+    const QByteArray ours = "DatabasePassword=" + kavro::test::TestKey().toUtf8() + "\n";
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> conf;  // nullopt: none there; empty: a folder of that name
+        bool copied;
+    };
+    const Case cases[] = {
+        {"none: ours is put there", std::nullopt, true},
+        {"ours, with a drive table: kept as it is", "# ours\nDrive.C=/srv/c\n" + ours, true},
+        {"another installation's", "DatabasePassword=" + InstallSettings::randomDatabaseKey().toUtf8() + "\n", false},
+        {"one without a key", QByteArray("Drive.C=/srv/c\n"), false},
+        {"one that cannot be read", QByteArray(), false},
+    };
+    QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+    const QString conf = folder.filePath(InstallSettings::fileName());
+    const auto contents = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& f : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            files[f] = readAll(folder.filePath(f));
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.removeRecursively();
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        writeAll(folder.filePath(QStringLiteral("Kavro3.MDB")), "a copy of another database");
+        if (c.conf && c.conf->isEmpty()) ASSERT_TRUE(folder.mkdir(InstallSettings::fileName()));
+        else if (c.conf) writeAll(conf, *c.conf);
+        const auto before = contents();
+        dialogs.alerts.clear();
+        if (!t.db().isOpen()) t.db().open(dbFile(), kavro::test::TestKey());
+
+        const ExitBackup r = exitOn(Tuesday);
+        ASSERT_EQ(dialogs.alerts.size(), 1);
+        if (!c.copied) {
+            EXPECT_EQ(r, ExitBackup::Refused);
+            EXPECT_EQ(contents(), before) << "nothing in the folder is touched";
+            EXPECT_EQ(dialogs.alerts[0],
+                      BackupFolderText(t.dir(), settings)
+                          + "には別のデータベースの鍵（Kavro.conf）があるため、バックアップコピーしませんでした。"
+                            "そこにあるバックアップはそのままです。\n"
+                            "別の作業フォルダのバックアップ場所と重なっています。"
+                            "メニューの「バックアップ場所」で、このデータベースだけの別のフォルダを指定してください。");
+            continue;
+        }
+        EXPECT_EQ(r, ExitBackup::Copied);
+        EXPECT_EQ(readAll(folder.filePath(QStringLiteral("Kavro3.MDB"))), readAll(dbFile()));
+        if (c.conf) {
+            EXPECT_EQ(readAll(conf), *c.conf);
+        } else {
+            InstallSettings put;
+            ASSERT_TRUE(put.load(folder.path()));
+            EXPECT_EQ(put.databasePassword(), kavro::test::TestKey());
+        }
+    }
+}
+
+TEST(InstallSettingsTest, SaveNewNeverReplacesAFile)
+{
+    QTemporaryDir dir;
+    InstallSettings first, second;
+    first.setDatabasePassword(InstallSettings::randomDatabaseKey());
+    second.setDatabasePassword(InstallSettings::randomDatabaseKey());
+    ASSERT_TRUE(first.saveNew(dir.path()));
+    const QString conf = QDir(dir.path()).filePath(InstallSettings::fileName());
+    EXPECT_EQ(QFileInfo(conf).permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray written = readAll(conf);
+    EXPECT_FALSE(second.saveNew(dir.path()));
+    EXPECT_EQ(readAll(conf), written);
+    InstallSettings read;
+    ASSERT_TRUE(read.load(dir.path()));
+    EXPECT_EQ(read.databasePassword(), first.databasePassword());
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{InstallSettings::fileName()});
 }
 
 TEST_F(BackupTest, SetBackupPathWritesTheConfirmedFolder)

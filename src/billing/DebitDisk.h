@@ -7,7 +7,8 @@
 // text it is given.
 //
 // A request file is written whole or not at all, after every record has
-// been checked; the progress text counts the records as they are written. Beside it the database keeps what each record is made of
+// been checked; the progress text counts the records as they are written.
+// Beside it the database keeps what each record is made of
 // (DebitShare: the customers of a shared account and their parts) and a
 // fingerprint of the file (DebitFile), so that a result file books each
 // customer's own part and a request file is never read back as a result.

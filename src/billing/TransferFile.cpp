@@ -69,7 +69,8 @@ QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& plac
     if (namesDrive(typed)) {
         const QString folder = DriveFolder(settings, typed[0]);
         if (!QFileInfo(folder).isDir())
-            throw DiskError(71, QStringLiteral("ディスクが準備されていません。"), QString(typed[0].toUpper()) + QStringLiteral(":\\"), folder);
+            throw DiskError(71, QStringLiteral("ディスクが準備されていません。"),
+                            QString(typed[0].toUpper()) + QStringLiteral(":\\"), folder);
     }
     return LocalPath(settings, typed);
 }

@@ -1,5 +1,6 @@
 #include "billing/DebitAccounts.h"
 
+#include "platform/Text.h"
 #include "shell/dbAccess.h"
 
 #include <algorithm>
@@ -23,18 +24,21 @@ const QString kRows = QStringLiteral(
 
 }  // namespace
 
-std::vector<DebitAccount> SelectDebitAccounts(Database& db, std::int64_t bank, std::int32_t year, std::int32_t month)
+std::vector<DebitAccount> SelectDebitAccounts(Database& db, DebitKind kind, std::int64_t bank, std::int32_t year,
+                                              std::int32_t month)
 {
     std::vector<DebitAccount> out;
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, QString>, size_t> byAccount;
+    // The number as the file writes it, or (false and the text) one it cannot write.
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, bool, QString>, size_t> byAccount;
     Statement st = db.prepare(kRows);
     st.bindAll({static_cast<long long>(bank), year, month});
     while (st.step()) {
         const auto deal = static_cast<std::int32_t>(st.value(0).toInt64());
-        const std::int64_t bnk = st.value(5).toInt64(), stn = st.value(6).toInt64(), kind = st.value(7).toInt64();
+        const std::int64_t bnk = st.value(5).toInt64(), stn = st.value(6).toInt64(), depositKind = st.value(7).toInt64();
         const QString koza = NullToStr(st.value(8));
         const Currency zan = st.value(9).toCurrency();
-        const auto key = std::make_tuple(bnk, stn, kind, koza);
+        const std::optional<QString> field = AccountField(koza, kind);
+        const auto key = std::make_tuple(bnk, stn, depositKind, field.has_value(), field.value_or(TrimBlanks(koza)));
         auto it = byAccount.find(key);
         if (it == byAccount.end()) {
             // Rows come in the order of area, delivery order and code, so the
@@ -47,7 +51,7 @@ std::vector<DebitAccount> SelectDebitAccounts(Database& db, std::int64_t bank, s
             a.kana = NullToStr(st.value(4));
             a.bnk = bnk;
             a.stn = stn;
-            a.kind = kind;
+            a.kind = depositKind;
             a.koza = koza;
             it = byAccount.emplace(key, out.size()).first;
             out.push_back(std::move(a));
@@ -59,12 +63,25 @@ std::vector<DebitAccount> SelectDebitAccounts(Database& db, std::int64_t bank, s
     return out;
 }
 
+std::int64_t FileYen(Currency amount)
+{
+    return amount.toYen(Rounding::HalfAwayFromZero);
+}
+
 std::int64_t DebitYen(const DebitAccount& a)
 {
     // A fixed debit of 0 or below is none: a negative one would lose its sign in the field.
     const Currency d = a.discGaku;
-    const Currency amount = d > Currency() && d <= a.tGaku ? d : a.tGaku;
-    return amount.toYen(Rounding::HalfAwayFromZero);
+    return FileYen(d > Currency() && d <= a.tGaku ? d : a.tGaku);
+}
+
+std::vector<DebitRecordAccount> SelectDebitRecords(Database& db, DebitKind kind, std::int64_t bank, std::int32_t year,
+                                                   std::int32_t month)
+{
+    std::vector<DebitRecordAccount> out;
+    for (DebitAccount& a : SelectDebitAccounts(db, kind, bank, year, month))
+        if (const std::int64_t yen = DebitYen(a); yen > 0) out.push_back({std::move(a), yen});
+    return out;
 }
 
 std::vector<DebitMember> DebitShares(const DebitAccount& a, std::int64_t yen)
@@ -73,7 +90,7 @@ std::vector<DebitMember> DebitShares(const DebitAccount& a, std::int64_t yen)
     std::int64_t left = yen;
     for (size_t i = 0; i < a.members.size() && left > 0; ++i) {
         const bool last = i + 1 == a.members.size();
-        const std::int64_t own = a.members[i].balance.toYen(Rounding::HalfAwayFromZero);
+        const std::int64_t own = FileYen(a.members[i].balance);
         const std::int64_t part = last ? left : std::min(left, own);
         if (part > 0) shares.push_back({a.members[i].deal, Currency::fromYen(part)});
         left -= part;

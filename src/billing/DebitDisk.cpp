@@ -12,7 +12,6 @@
 #include "shell/Lookups.h"
 #include "shell/Utility.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <map>
@@ -113,17 +112,19 @@ void WriteNyukin(Database& db, std::int32_t deal, const QDate& date, Currency am
     t.commit();
 }
 
-QByteArray DebitFileFingerprint(const QByteArray& bytes)
+DebitDisk::DebitDisk(Database& db, InstallSettings settings)
+    : sheets(db), db_(db), settings_([fixed = std::move(settings)] { return fixed; })
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-DebitDisk::DebitDisk(Database& db, InstallSettings settings) : sheets(db), db_(db), settings_(std::move(settings)) {}
-
-DebitDisk::DebitDisk(Database& db) : DebitDisk(db, InstallSettings())
+DebitDisk::DebitDisk(Database& db) : sheets(db), db_(db)
 {
     // The drive table of the installation the database belongs to.
-    settings_.load(QFileInfo(db.path()).absolutePath());
+    settings_ = [dir = QFileInfo(db.path()).absolutePath()] {
+        InstallSettings s;
+        s.load(dir);
+        return s;
+    };
 }
 
 void DebitDisk::show(const QString& text)
@@ -147,9 +148,11 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     }
     show(QStringLiteral("ディスク作成中！"));
 
+    // One drive table for the whole run: the place checked is the place written.
+    const InstallSettings settings = settings_();
     const std::optional<std::int64_t> code = bank ? CheckedInteger(boxes.bankCode) : std::optional<std::int64_t>(PostOfficeCode);
     consignor = !code ? ConsignorRecord{} : bank ? GetBnk(db_, static_cast<std::int16_t>(*code)) : GetYubin(db_);
-    const Placed placed = placeOf(db_, settings_, consignor.fName);
+    const Placed placed = placeOf(db_, settings, consignor.fName);
     if (!placed.refusal.isEmpty()) {
         Alert(placed.refusal);
         return;
@@ -188,24 +191,15 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     }
 
     // Every record is made and checked before anything is written.
-    const auto accounts =
-        SelectDebitAccounts(db_, *code, SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
-    struct Made {
-        const DebitAccount* account;
-        std::int64_t yen;
-    };
-    std::vector<Made> made;
-    std::map<LineFault, QList<std::int64_t>> faults;
-    for (const DebitAccount& a : accounts) {
-        const std::int64_t yen = DebitYen(a);
-        if (yen <= 0) continue;  // nothing to debit
-        for (LineFault f : CheckDebitLine(LineOf(a, yen), kind)) faults[f] << a.deal;
-        made.push_back({&a, yen});
-    }
+    const std::vector<DebitRecordAccount> made = SelectDebitRecords(
+        db_, kind, *code, SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
     if (made.empty()) {
         Alert(QStringLiteral("該当が有りません。"));
         return;
     }
+    std::map<LineFault, QList<std::int64_t>> faults;
+    for (const DebitRecordAccount& m : made)
+        for (LineFault f : CheckDebitLine(LineOf(m.account, m.yen), kind)) faults[f] << m.account.deal;
     if (!faults.empty()) {
         static const std::map<LineFault, QString> what{
             {LineFault::Account, QStringLiteral("口座番号が正しく有りません")},
@@ -218,23 +212,19 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
         return;
     }
     std::int64_t total = 0;
-    for (const Made& m : made) total += m.yen;
+    for (const DebitRecordAccount& m : made) total += m.yen;
     const auto count = static_cast<std::int64_t>(made.size());
     if (count > 999999 || total > 999'999'999'999LL) {
         Alert(QStringLiteral("件数か合計金額が桁を超えています。ディスクは作成しませんでした。"));
         return;
     }
 
-    const QByteArray crlf("\r\n");
-    QByteArray bytes;
-    bytes.reserve(int((count + 3) * (DebitRecordLength + 2)));
-    bytes += HeaderRecord(kind, forms, debitDate, saiMonth, saiDay) + crlf;
-    for (std::int64_t i = 0; i < count; ++i) {
-        show(QString::number(i + 1) + QStringLiteral(" / ") + QString::number(count));
-        bytes += DataRecord(kind, LineOf(*made[size_t(i)].account, made[size_t(i)].yen), forms.bkName) + crlf;
-    }
-    bytes += TrailerRecord(kind, count, total) + crlf;
-    bytes += EndRecord() + crlf;
+    std::vector<QByteArray> records;
+    records.reserve(size_t(count + 3));
+    records.push_back(HeaderRecord(kind, forms, debitDate, saiMonth, saiDay));
+    for (const DebitRecordAccount& m : made) records.push_back(DataRecord(kind, LineOf(m.account, m.yen), forms.bkName));
+    records.push_back(TrailerRecord(kind, count, total));
+    records.push_back(EndRecord());
 
     try {
         // The records' composition and the fingerprint are kept only with
@@ -247,19 +237,27 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
         db_.exec(QStringLiteral("DELETE FROM DebitShare WHERE Bnk=? AND Hizuke=?"), {consignorBank, debitDate});
         Statement share = db_.prepare(
             QStringLiteral("INSERT INTO DebitShare (Bnk, Hizuke, RecDeal, Seq, Deal, Gaku) VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const Made& m : made) {
+        for (const DebitRecordAccount& m : made) {
             int seq = 0;
-            for (const DebitMember& s : DebitShares(*m.account, m.yen)) {
-                share.bindAll({consignorBank, debitDate, m.account->deal, ++seq, s.deal, s.balance});
+            for (const DebitMember& s : DebitShares(m.account, m.yen)) {
+                share.bindAll({consignorBank, debitDate, m.account.deal, ++seq, s.deal, s.balance});
                 share.exec();
                 share.reset();
             }
         }
         db_.exec(QStringLiteral("INSERT OR REPLACE INTO DebitFile (Fingerprint, Bnk, Hizuke, Kensu, Gaku, Written) "
                                 "VALUES (?, ?, ?, ?, ?, ?)"),
-                 {QString::fromLatin1(DebitFileFingerprint(bytes)), consignorBank, debitDate, static_cast<long long>(count),
+                 {QString::fromLatin1(RecordsFingerprint(records)), consignorBank, debitDate, static_cast<long long>(count),
                   Currency::fromYen(total), Clock::now().toString(Qt::ISODate)});
-        PendingTransferFile file(settings_, *place, bytes);
+        // The label counts the data records the file has taken, so a write
+        // that fails shows how far it came.
+        const QByteArray crlf("\r\n");
+        PendingTransferFile file(settings, *place);
+        for (size_t i = 0; i < records.size(); ++i) {
+            file.write(records[i] + crlf);
+            if (i >= 1 && i <= size_t(count)) show(QString::number(i) + QStringLiteral(" / ") + QString::number(count));
+        }
+        file.finish();
         t.commit();
         file.put();
     } catch (const DiskError& e) {
@@ -275,11 +273,11 @@ void DebitDisk::makeDisk(DebitKind kind, const SeikyuBoxes& boxes)
     show(QString());
 }
 
-void DebitDisk::ReadBankDisk(const QString& path, std::int16_t bank) { readDisk(DebitKind::Bank, path, bank); }
+void DebitDisk::ReadBankDisk(const QString& path, std::int16_t bank) { readDisk(DebitKind::Bank, path, bank, settings_()); }
 
-void DebitDisk::ReadYubinDisk(const QString& path) { readDisk(DebitKind::Post, path, PostOfficeCode); }
+void DebitDisk::ReadYubinDisk(const QString& path) { readDisk(DebitKind::Post, path, PostOfficeCode, settings_()); }
 
-void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
+void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank, const InstallSettings& settings)
 {
     if (!ask(QStringLiteral("ディスクを読みこみますか？"))) return;
     show(QStringLiteral("ディスク読込中!"));
@@ -290,13 +288,13 @@ void DebitDisk::readDisk(DebitKind kind, const QString& path, std::int64_t bank)
 
     QByteArray bytes;
     try {
-        const Placed placed = placeOf(db_, settings_, path);
+        const Placed placed = placeOf(db_, settings, path);
         if (!placed.refusal.isEmpty()) {
             refuse(placed.refusal);
             return;
         }
         if (!placed.place) throw DiskError(53, QStringLiteral("ファイルが見つかりません。"));
-        bytes = ReadTransferFile(settings_, *placed.place);
+        bytes = ReadTransferFile(settings, *placed.place);
     } catch (const DiskError& e) {
         Alert(DiskErrorText(e));
         return;
@@ -454,7 +452,8 @@ void DebitDisk::ReadYubinButton()
 void DebitDisk::readButton(DebitKind kind, std::int64_t bank)
 {
     // The result file lies where the consignor's request file was written.
-    const Placed placed = placeOf(db_, settings_, consignor.fName);
+    const InstallSettings settings = settings_();
+    const Placed placed = placeOf(db_, settings, consignor.fName);
     if (!placed.refusal.isEmpty()) {
         Alert(placed.refusal);
         return;
@@ -464,7 +463,7 @@ void DebitDisk::readButton(DebitKind kind, std::int64_t bank)
                                       : QStringLiteral("郵便局の委託者が登録されていません。"));
         return;
     }
-    readDisk(kind, placed.place->typed(), bank);
+    readDisk(kind, placed.place->typed(), bank, settings);
 }
 
 }  // namespace kavro

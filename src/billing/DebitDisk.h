@@ -7,7 +7,8 @@
 // text it is given.
 //
 // A request file is written whole or not at all, after every record has
-// been checked. Beside it the database keeps what each record is made of
+// been checked; the progress text counts the records as they are written.
+// Beside it the database keeps what each record is made of
 // (DebitShare: the customers of a shared account and their parts) and a
 // fingerprint of the file (DebitFile), so that a result file books each
 // customer's own part and a request file is never read back as a result.
@@ -35,13 +36,13 @@ constexpr std::int16_t DirectDebitKind = 2;
 // receipts total up to date when the month has a totals row.
 void WriteNyukin(Database& db, std::int32_t deal, const QDate& date, Currency amount);
 
-// The fingerprint by which a written request file is known again.
-QByteArray DebitFileFingerprint(const QByteArray& bytes);
-
 class DebitDisk {
 public:
+    // With a fixed drive table.
     DebitDisk(Database& db, InstallSettings settings);
-    // With the drive table of the Kavro.conf beside the database.
+    // With the drive table of the Kavro.conf beside the database, read anew
+    // by every operation: a drive mapped while the program runs is used by
+    // the next button.
     explicit DebitDisk(Database& db);
 
     // The label Progress of the screen; repainted by the screen.
@@ -78,12 +79,13 @@ public:
 
 private:
     void makeDisk(DebitKind kind, const SeikyuBoxes& boxes);
-    void readDisk(DebitKind kind, const QString& path, std::int64_t bank);
+    void readDisk(DebitKind kind, const QString& path, std::int64_t bank, const InstallSettings& settings);
     void readButton(DebitKind kind, std::int64_t bank);
     void show(const QString& text);
 
     Database& db_;
-    InstallSettings settings_;
+    // The drive table, as it is when an operation starts.
+    std::function<InstallSettings()> settings_;
 };
 
 }  // namespace kavro

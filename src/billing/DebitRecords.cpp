@@ -5,6 +5,7 @@
 #include "shell/KanaConvert.h"
 #include "shell/Utility.h"
 
+#include <QCryptographicHash>
 #include <cmath>
 #include <stdexcept>
 
@@ -57,14 +58,6 @@ std::optional<QString> accountDigits(const QString& koza)
     return t.mid(i);
 }
 
-// "The text read as a number with at least n digits, zeros in front, then
-// the leftmost seven characters."
-QString accountField(const QString& koza, int atLeast)
-{
-    const QString digits = accountDigits(koza).value_or(QString());
-    return (QString(std::max<qsizetype>(0, atLeast - digits.size()), u'0') + digits).left(7);
-}
-
 QByteArray encode(const QString& record)
 {
     bool ok = true;
@@ -87,6 +80,14 @@ std::int64_t wholeField(const QByteArray& rec, int from, int width)
 }
 
 }  // namespace
+
+std::optional<QString> AccountField(const QString& koza, DebitKind kind)
+{
+    const int atLeast = kind == DebitKind::Bank ? 7 : 8;
+    const std::optional<QString> digits = accountDigits(koza);
+    if (!digits || digits->size() > atLeast) return std::nullopt;
+    return (QString(atLeast - digits->size(), u'0') + *digits).left(7);
+}
 
 ConsignorForms ConsignorFileForms(const ConsignorRecord& c, DebitKind kind, QStringList* bad)
 {
@@ -111,9 +112,7 @@ std::vector<LineFault> CheckDebitLine(const DebitLine& line, DebitKind kind)
 {
     const bool bank = kind == DebitKind::Bank;
     std::vector<LineFault> faults;
-    // A longer number would be cut to another customer's account.
-    const auto digits = accountDigits(line.koza);
-    if (!digits || digits->size() > (bank ? 7 : 8)) faults.push_back(LineFault::Account);
+    if (!AccountField(line.koza, kind)) faults.push_back(LineFault::Account);
     bool kanaOk = true;
     ToBankKana(TrimBlanks(line.kana), &kanaOk);
     if (!kanaOk) faults.push_back(LineFault::Kana);
@@ -141,14 +140,16 @@ QByteArray DataRecord(DebitKind kind, const DebitLine& line, const QString& post
     const QString kana = LeftText(ToBankKana(TrimBlanks(line.kana)), 30);
     const QString amount = Digits(line.yen, 10).right(10);
     const QString number = Digits(line.deal, 20).right(20);
+    // CheckDebitLine refuses a line whose number cannot be written.
+    const QString account = AccountField(line.koza, kind).value_or(QStringLiteral("0000000"));
     if (kind == DebitKind::Bank)
         return encode(u'2' + Digits(line.bnk, 4) + blanks(15) + Digits(line.stn, 3) + blanks(15) + QStringLiteral("0000")
-                      + Digits(line.kind, 1) + accountField(line.koza, 7) + kana + amount + u'0' + number + u'0'
+                      + Digits(line.kind, 1) + account + kana + amount + u'0' + number + u'0'
                       + blanks(8));
     // Characters 2 to 4 of the branch with at least four digits; the eighth
     // digit of the account is not sent.
     return encode(u'2' + Digits(line.bnk, 4) + LeftText(postName, 15) + Digits(line.stn, 4).mid(1, 3) + blanks(20)
-                  + accountField(line.koza, 8) + kana + amount + u'1' + number + u' ' + blanks(8));
+                  + account + kana + amount + u'1' + number + u' ' + blanks(8));
 }
 
 QByteArray TrailerRecord(DebitKind kind, std::int64_t count, std::int64_t sumYen)
@@ -164,6 +165,37 @@ QByteArray EndRecord()
     return encode(u'9' + blanks(119));
 }
 
+std::vector<FileRecord> SplitFileRecords(const QByteArray& bytes)
+{
+    // The file ends at an end-of-file mark, as DOS tools put one.
+    const qsizetype eof = bytes.indexOf('\x1A');
+    QByteArray text = eof < 0 ? bytes : bytes.left(eof);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    std::vector<FileRecord> records;
+    const QList<QByteArray> lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) records.push_back({int(i + 1), lines[i]});
+    return records;
+}
+
+QByteArray RecordsFingerprint(const std::vector<QByteArray>& records)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& r : records) {
+        hash.addData(r);
+        hash.addData(QByteArrayView("\r\n"));
+    }
+    return hash.result().toHex();
+}
+
+QByteArray DebitFileFingerprint(const QByteArray& bytes)
+{
+    std::vector<QByteArray> records;
+    for (FileRecord& r : SplitFileRecords(bytes)) records.push_back(std::move(r.bytes));
+    return RecordsFingerprint(records);
+}
+
 std::optional<ResultFile> ParseResultFile(const QByteArray& bytes, DebitKind kind, ResultRefusal* refusal)
 {
     const auto refuse = [&](ResultRefusal::Kind k, int line) -> std::optional<ResultFile> {
@@ -172,12 +204,10 @@ std::optional<ResultFile> ParseResultFile(const QByteArray& bytes, DebitKind kin
     };
     ResultFile file;
     bool header = false;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray rec = lines[i];
-        if (rec.endsWith('\r')) rec.chop(1);
-        if (rec.trimmed().isEmpty()) continue;
-        const int lineNo = int(i + 1);
+    const std::vector<FileRecord> records = SplitFileRecords(bytes);
+    for (const FileRecord& fr : records) {
+        const QByteArray& rec = fr.bytes;
+        const int lineNo = fr.line;
         if (!header) {
             if (rec.size() < DebitRecordLength) return refuse(ResultRefusal::ShortRecord, lineNo);
             if (rec[0] != '1' || rec.mid(1, 2) != DebitTypeCode(kind)) return refuse(ResultRefusal::WrongType, lineNo);
@@ -197,7 +227,7 @@ std::optional<ResultFile> ParseResultFile(const QByteArray& bytes, DebitKind kin
         const char code = rec[111];
         file.records.push_back({lineNo, wholeField(rec, 81, 10), wholeField(rec, 92, 20), code == '0' || code == ' '});
     }
-    return refuse(header ? ResultRefusal::NoEnd : ResultRefusal::NoHeader, int(lines.size()));
+    return refuse(header ? ResultRefusal::NoEnd : ResultRefusal::NoHeader, records.empty() ? 0 : records.back().line);
 }
 
 }  // namespace kavro

@@ -60,6 +60,14 @@ struct DebitLine {
     std::int64_t yen = 0;   // whole yen, rounded once
 };
 
+// Positions 44-50 of a data record: the account number read as a number
+// with at least seven digits (eight for the post office, whose eighth digit
+// is not sent), zeros in front, the leftmost seven. Accounts that give the
+// same field are one account ("0000777" and "777"). nullopt when the number
+// cannot be written: not made of digits, or longer than the account (it
+// would be cut to another customer's account).
+std::optional<QString> AccountField(const QString& koza, DebitKind kind);
+
 // Why a data record cannot be written.
 enum class LineFault { Account, Kana, Codes, Amount };
 // The faults of one line, in that order; empty when it can be written.
@@ -72,6 +80,22 @@ QByteArray HeaderRecord(DebitKind kind, const ConsignorForms& c, const QDate& de
 QByteArray DataRecord(DebitKind kind, const DebitLine& line, const QString& postName = {});
 QByteArray TrailerRecord(DebitKind kind, std::int64_t count, std::int64_t sumYen);
 QByteArray EndRecord();
+
+// The records of a transfer file as the readers take them: one a line,
+// whatever its line end (CR LF, LF or CR), blank lines passed over, and
+// nothing from an end-of-file mark (0x1A) on.
+struct FileRecord {
+    int line = 0;  // line of the file, from 1
+    QByteArray bytes;
+};
+std::vector<FileRecord> SplitFileRecords(const QByteArray& bytes);
+
+// The fingerprint by which a written request file is known again: taken
+// over its records, each ended by CR LF as the writer ends them, so that a
+// copy with other line ends, an end-of-file mark or blank lines is still
+// known. For a file as written it is the SHA-256 of its bytes.
+QByteArray RecordsFingerprint(const std::vector<QByteArray>& records);
+QByteArray DebitFileFingerprint(const QByteArray& bytes);
 
 // A result file as read back.
 struct ResultRecord {
@@ -91,9 +115,9 @@ struct ResultRefusal {
     enum Kind { NoHeader, ShortRecord, WrongType, NoEnd } kind;
     int line = 0;  // the record's line
 };
-// Reads the bytes of a result file: empty lines are skipped, the first
-// record is the header, the data records run up to the first record that
-// begins with "8" or "9".
+// Reads the bytes of a result file (its records as SplitFileRecords takes
+// them): the first record is the header, the data records run up to the
+// first record that begins with "8" or "9".
 std::optional<ResultFile> ParseResultFile(const QByteArray& bytes, DebitKind kind, ResultRefusal* refusal);
 
 }  // namespace kavro

@@ -83,15 +83,20 @@ void DebitSheets::PrintBankMeisai(const SeikyuBoxes& boxes)
 bool DebitSheets::PrintBankMeisaiList(const SeikyuBoxes& boxes)
 {
     boxes_ = boxes;
-    const auto accounts = SelectDebitAccounts(db_, ToInt(boxes.bankCode), SeikyuRules::BoxNumber(boxes.year),
-                                              SeikyuRules::BoxNumber(boxes.month));
-    if (accounts.empty()) return false;
+    // The accounts the bank file holds a record for, each with its balance
+    // due (no fixed debit here) in whole yen as the file rounds it, so the
+    // lines add up to the total and count as the file does.
+    const auto records = SelectDebitRecords(db_, DebitKind::Bank, ToInt(boxes.bankCode),
+                                            SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
+    if (records.empty()) return false;
     MemoryRecordset rs({QStringLiteral("Deal"), QStringLiteral("Kana"), QStringLiteral("Bnk"), QStringLiteral("Stn"),
                         QStringLiteral("Kind"), QStringLiteral("Koza"), QStringLiteral("tGaku")});
-    for (const DebitAccount& a : accounts)
+    for (const DebitRecordAccount& r : records) {
+        const DebitAccount& a = r.account;
         rs.addRow({Value(a.deal), Value(a.kana), Value(static_cast<long long>(a.bnk)),
                    Value(static_cast<long long>(a.stn)), Value(static_cast<long long>(a.kind)), Value(a.koza),
-                   Value(a.tGaku)});
+                   Value(Currency::fromYen(FileYen(a.tGaku)))});
+    }
     count = 0;
     total = Currency();
     bool printed = false;
@@ -162,11 +167,8 @@ void DebitSheets::PrintYubinMeisai(const SeikyuBoxes& boxes, const QDate& screen
     boxes_ = boxes;
     screenDate_ = screenDate;
     // The lines are the data records of the post-office file, with its amounts.
-    std::vector<std::pair<DebitAccount, std::int64_t>> lines;
-    auto accounts =
-        SelectDebitAccounts(db_, PostOfficeCode, SeikyuRules::BoxNumber(boxes.year), SeikyuRules::BoxNumber(boxes.month));
-    for (DebitAccount& a : accounts)
-        if (const std::int64_t yen = DebitYen(a); yen > 0) lines.emplace_back(std::move(a), yen);
+    const auto lines = SelectDebitRecords(db_, DebitKind::Post, PostOfficeCode, SeikyuRules::BoxNumber(boxes.year),
+                                          SeikyuRules::BoxNumber(boxes.month));
     if (lines.empty()) {
         Alert(QStringLiteral("該当データが有りません。"));
         return;
@@ -180,8 +182,8 @@ void DebitSheets::PrintYubinMeisai(const SeikyuBoxes& boxes, const QDate& screen
         int line = 0;
         XlsOpen(QStringLiteral("郵便局口座振替明細表"));
         for (size_t i = 0; i < lines.size(); ++i) {
-            const DebitAccount& a = lines[i].first;
-            const Currency amount = Currency::fromYen(lines[i].second);
+            const DebitAccount& a = lines[i].account;
+            const Currency amount = Currency::fromYen(lines[i].yen);
             if (i == 0) {
                 page = 1;
                 PrintYubinMeisaiHead(page);

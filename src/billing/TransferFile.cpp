@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,15 +14,21 @@
 
 namespace kavro {
 
-DiskError::DiskError(int number, const QString& description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+DiskError::DiskError(int number, const QString& description, const QString& drive, const QString& folder)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description), drive_(drive),
+      folder_(folder)
 {
 }
 
 QString DiskErrorText(const DiskError& e)
 {
     if (e.number() == 61) return QStringLiteral("フロッピーがいっぱいです。");
-    if (e.number() == 71) return QStringLiteral("フロッピーが入っていません。");
+    if (e.number() == 71) {
+        const QString text = QStringLiteral("フロッピーが入っていません。");
+        // Where the file was to be: the drive is a folder of this machine.
+        if (e.folder().isEmpty()) return text;
+        return text + u'\n' + QStringLiteral("%1 のフォルダー「%2」が有りません。").arg(e.drive(), e.folder());
+    }
     return QStringLiteral("エラー") + QString::number(e.number()) + u'\n' + e.description();
 }
 
@@ -54,23 +61,21 @@ bool namesDrive(const QString& p)
 
 long long spaceForTest = -1;
 
-// A file descriptor closed however the write ends.
-struct Fd {
-    int fd = -1;
-    ~Fd() { if (fd >= 0) ::close(fd); }
-};
-
 }  // namespace
 
 QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place)
 {
     const QString typed = place.typed();
-    if (namesDrive(typed) && !QFileInfo(DriveFolder(settings, typed[0])).isDir())
-        throw DiskError(71, QStringLiteral("ディスクが準備されていません。"));
+    if (namesDrive(typed)) {
+        const QString folder = DriveFolder(settings, typed[0]);
+        if (!QFileInfo(folder).isDir())
+            throw DiskError(71, QStringLiteral("ディスクが準備されていません。"),
+                            QString(typed[0].toUpper()) + QStringLiteral(":\\"), folder);
+    }
     return LocalPath(settings, typed);
 }
 
-PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes)
+PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const DiskPlace& place)
 {
     const QString target = LocalTransferPath(settings, place);
     QDir().mkdir(LocalPath(settings, place.folder));  // one level; an error shows below
@@ -80,44 +85,8 @@ PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const 
     if (info.isDir()) fail(EISDIR);
 
     QByteArray tmp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    Fd out;
-    out.fd = ::mkstemp(tmp.data());  // mode 0600
-    if (out.fd < 0) fail(errno);
-    const auto abandon = [&](int err) {
-        ::close(out.fd);
-        out.fd = -1;
-        ::unlink(tmp.constData());
-        fail(err);
-    };
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    if (spaceForTest >= 0 && left > spaceForTest) {
-        left = spaceForTest;  // the disk takes this much and no more
-        while (left > 0) {
-            const ssize_t n = ::write(out.fd, p, size_t(left));
-            if (n < 0) break;
-            p += n;
-            left -= n;
-        }
-        abandon(ENOSPC);
-    }
-    while (left > 0) {
-        const ssize_t n = ::write(out.fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(out.fd) != 0) abandon(errno);
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.constData());
-        fail(err);
-    }
+    fd_ = ::mkstemp(tmp.data());  // mode 0600
+    if (fd_ < 0) fail(errno);
     temp_ = tmp;
     target_ = QFile::encodeName(target);
     folder_ = QFile::encodeName(dir);
@@ -125,23 +94,61 @@ PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const 
 
 PendingTransferFile::~PendingTransferFile()
 {
+    if (fd_ >= 0) ::close(fd_);
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
+}
+
+void PendingTransferFile::abandon(int err)
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    temp_.clear();
+    fail(err);
+}
+
+void PendingTransferFile::write(const QByteArray& bytes)
+{
+    if (fd_ < 0) abandon(EBADF);
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    // The disk of the test seam takes this much and no more.
+    const bool full = spaceForTest >= 0 && written_ + left > spaceForTest;
+    if (full) left = qsizetype(std::max(0LL, spaceForTest - written_));
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            abandon(errno);
+        }
+        p += n;
+        left -= n;
+        written_ += n;
+    }
+    if (full) abandon(ENOSPC);
+}
+
+void PendingTransferFile::finish()
+{
+    if (fd_ < 0) abandon(EBADF);
+    if (::fsync(fd_) != 0) abandon(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) abandon(errno);
 }
 
 void PendingTransferFile::put()
 {
     if (temp_.isEmpty()) return;
-    if (::rename(temp_.constData(), target_.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp_.constData());
-        temp_.clear();
-        fail(err);
-    }
+    if (fd_ >= 0) finish();
+    if (::rename(temp_.constData(), target_.constData()) != 0) abandon(errno);
     temp_.clear();
     // The rename itself reaches the disk with the folder.
-    Fd folder;
-    folder.fd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY);
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 void SetTransferSpaceForTest(long long bytes)

@@ -19,18 +19,25 @@ class InstallSettings;
 
 class DiskError : public std::runtime_error {
 public:
-    DiskError(int number, const QString& description);
+    // drive and folder: for a missing medium, the drive as typed ("A:\")
+    // and the folder of this machine it stands for.
+    DiskError(int number, const QString& description, const QString& drive = {}, const QString& folder = {});
     int number() const { return number_; }
     QString description() const { return description_; }
+    QString drive() const { return drive_; }
+    QString folder() const { return folder_; }
 
 private:
     int number_;
     QString description_;
+    QString drive_;
+    QString folder_;
 };
 
 // The message of a failed transfer-file operation: "フロッピーがいっぱいです。"
-// (61), "フロッピーが入っていません。" (71), otherwise "エラー" with the number,
-// a line break and the description.
+// (61), "フロッピーが入っていません。" (71) followed by the folder the drive
+// stands for, otherwise "エラー" with the number, a line break and the
+// description.
 QString DiskErrorText(const DiskError& e);
 
 // A file-name setting taken apart (TransferFilePlace of TransferPath.h
@@ -45,28 +52,37 @@ struct DiskPlace {
 // drive stands for is missing.
 QString LocalTransferPath(const InstallSettings& settings, const DiskPlace& place);
 
-// A transfer file written whole or not at all, in two steps, so that it
-// takes its place only once what the database keeps about it is committed.
-// The constructor writes the bytes to a temporary file in the target's
-// folder, readable by its owner only, flushed to the disk (the place's
-// folder is made when missing: one level; its failure shows when the file
-// is opened); put() renames it over the old file. On any failure the old
-// file stays as it was and DiskError is thrown; destroyed before put(), as
-// when the commit between the steps fails, it removes the temporary file.
+// A transfer file written whole or not at all, so that it takes its place
+// only once what the database keeps about it is committed. The constructor
+// opens a temporary file in the target's folder, readable by its owner only
+// (the place's folder is made when missing: one level; its failure shows
+// when the file is opened); write() adds to it, as the records are written;
+// finish() flushes it to the disk and closes it; put() renames it over the
+// old file. On any failure the old file stays as it was and DiskError is
+// thrown; destroyed before put(), as when a write or the commit between the
+// steps fails, it removes the temporary file.
 //
-//     PendingTransferFile file(settings, place, bytes);
+//     PendingTransferFile file(settings, place);
+//     for (...) file.write(record);
+//     file.finish();
 //     t.commit();
 //     file.put();
 class PendingTransferFile {
 public:
-    PendingTransferFile(const InstallSettings& settings, const DiskPlace& place, const QByteArray& bytes);
+    PendingTransferFile(const InstallSettings& settings, const DiskPlace& place);
     ~PendingTransferFile();
+    void write(const QByteArray& bytes);
+    void finish();
     void put();
 
     PendingTransferFile(const PendingTransferFile&) = delete;
     PendingTransferFile& operator=(const PendingTransferFile&) = delete;
 
 private:
+    [[noreturn]] void abandon(int err);
+
+    int fd_ = -1;
+    long long written_ = 0;
     QByteArray temp_;    // empty once put or removed
     QByteArray target_;
     QByteArray folder_;

@@ -6,6 +6,7 @@
 #include "DebitWorld.h"
 
 #include "billing/Seikyu_frm.h"
+#include "billing/TransferFile.h"
 #include "billing/Tto.h"
 #include "output/SheetFixture.h"
 #include "platform/Clock.h"
@@ -315,6 +316,63 @@ private Q_SLOTS:
         QTest::mouseClick(form->Command(6), Qt::LeftButton);
         QCOMPARE(out->jobs.size(), size_t(2));
         QCOMPARE(dialogs.alerts(), QStringList{QStringLiteral("該当データが有りません。")});
+    }
+
+    // The drive table of Kavro.conf is read by every button: a mapping
+    // changed while the screen is open is used at once, and a drive whose
+    // folder is missing is named in the message.
+    void drivesMappedWhileOpen()
+    {
+        FixedToday today(QDate(2011, 3, 31));
+        open();
+        if (QTest::currentTestFailed()) return;
+        const QString moved = drives->filePath(QStringLiteral("floppy2"));
+        QVERIFY(QDir().mkpath(moved));
+        const auto mapA = [&](const QString& folder) {
+            InstallSettings conf;
+            QVERIFY(conf.load(tmp->dir()));
+            conf.setValue(QStringLiteral("Drive.A"), folder);
+            QVERIFY(conf.save(tmp->dir()));
+        };
+        mapA(moved);
+        dialogs.answer(true);
+        QTest::mouseClick(form->Command(1), Qt::LeftButton);
+        QCOMPARE(dialogs.alerts().value(1), QStringLiteral("銀行ディスク作成、完了しました。"));
+        QCOMPARE(readAll(QDir(moved).filePath(kBankFile)).size(), 5 * 122);
+        QVERIFY(!QFileInfo::exists(bankFile()));
+
+        // Drive A mapped onto a folder that is not there: writing and reading say which.
+        const QString missing = drives->filePath(QStringLiteral("no-floppy"));
+        mapA(missing);
+        const QString noDisk = QStringLiteral("フロッピーが入っていません。\nA:\\ のフォルダー「%1」が有りません。").arg(missing);
+        for (const int button : {1, 3}) {
+            dialogs.clear();
+            dialogs.answer(true);
+            QTest::mouseClick(form->Command(button), Qt::LeftButton);
+            QCOMPARE(dialogs.alerts(), QStringList{noDisk});
+        }
+        QVERIFY(!QFileInfo::exists(missing));
+        MaybeScreenshot(form.get(), QStringLiteral("Seikyu_frm_no_floppy"));
+    }
+
+    // A disk that fills up after the first record: the label shows the one
+    // record written, not both.
+    void progressCountsRecordsWritten()
+    {
+        FixedToday today(QDate(2011, 3, 31));
+        open();
+        if (QTest::currentTestFailed()) return;
+        struct Lift {
+            ~Lift() { SetTransferSpaceForTest(-1); }
+        } lift;
+        SetTransferSpaceForTest(2 * 122 + 10);
+        dialogs.answer(true);
+        QTest::mouseClick(form->Command(1), Qt::LeftButton);
+        QCOMPARE(dialogs.alerts(), QStringList{QStringLiteral("フロッピーがいっぱいです。")});
+        QCOMPARE(progress, (QStringList{QStringLiteral("ディスク作成中！"), QStringLiteral("1 / 2")}));
+        QCOMPARE(form->Progress()->text(), QStringLiteral("1 / 2"));
+        QVERIFY(!QFileInfo::exists(bankFile()));
+        MaybeScreenshot(form.get(), QStringLiteral("Seikyu_frm_disk_full"));
     }
 
     // A file-name setting with ".." is refused on every button that uses

@@ -5,6 +5,7 @@
 #include "DebitWorld.h"
 
 #include "billing/DebitDisk.h"
+#include "output/SheetFixture.h"
 #include "platform/InstallSettings.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
@@ -51,6 +52,12 @@ struct DebitFixture : ::testing::Test {
     }
 
     QString drive(const char* letter) const { return drives.filePath(QString::fromLatin1(letter)); }
+    // The message of a drive whose folder is missing: it names the folder.
+    QString noDisk(const char* letter) const
+    {
+        return QStringLiteral("フロッピーが入っていません。\n%1:\\ のフォルダー「%2」が有りません。")
+            .arg(QString::fromLatin1(letter), drive(letter));
+    }
 
     void bank(int code, int stn, const QString& bkName, const QString& stnName, const QString& itaku,
               const QString& itakusya, const QString& fName, const QString& syurui, const QString& koza,
@@ -100,6 +107,24 @@ struct DebitFixture : ::testing::Test {
     }
 
     long long count(const char* sql) { return db.scalar(QString::fromUtf8(sql)).toInt64(); }
+};
+
+// The same with the real templates: the sheets' pages are kept in `out`,
+// and the printer dialog answers OK.
+struct DebitSheetsFixture : DebitFixture {
+    TemplateFolder folder;
+    KeepingOutput out;
+
+    void SetUp() override
+    {
+        DebitFixture::SetUp();
+        ASSERT_TRUE(MakeTemplates(folder));
+        disk->sheets.choosePrinter = [this] {
+            ++printerAsked;
+            return true;
+        };
+    }
+    Workbook& page(size_t job, size_t p) { return *out.jobs.at(job).pages.at(p); }
 };
 
 }  // namespace kavro::test

@@ -4,6 +4,8 @@
 #include "billing/Tto.h"
 #include "platform/Clock.h"
 
+#include <functional>
+
 using namespace kavro;
 using namespace kavro::test;
 
@@ -33,6 +35,17 @@ struct Read : DebitFixture {
         dialogs.answer(true);
         dialogs.answer(yearRight);
         disk->ReadBankDisk(QStringLiteral("A:\\KEKKA.TXT"), 1);
+    }
+    // Two customers of the post office, `first` and the next code, owing
+    // 1,000 and 2,000 in April 2004; the consignor's file is `fName`.
+    void twoPostAccounts(const QString& fName, int first)
+    {
+        bank(9900, 1, QStringLiteral("ﾕｳﾁﾖ"), QString(), QStringLiteral("1"), QStringLiteral("ｶﾞｽ"), fName, QString(),
+             QStringLiteral("1"));
+        for (const int c : {first, first + 1}) {
+            deal(c, 1, c * 10, c == first ? QStringLiteral("ｱ") : QStringLiteral("ｲ"), 9900, 1, 1, QString::number(c * 10));
+            owes(c, 2004, 4, 1000 * (c - first + 1));
+        }
     }
     QString receipts()
     {
@@ -239,6 +252,56 @@ TEST_F(Read, BadFilesAreRefusedWhole)
     EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("10 / 10 全件　完了しました。")});
 }
 
+// A request file copied by another tool keeps its records but may change its
+// line ends or gain an end-of-file mark and blank lines: it is still known
+// as the request, for both kinds, and nothing is booked. A result changed
+// the same way still reads.
+TEST_F(Read, ARequestWithOtherLineEndsIsStillKnown)
+{
+    FixedToday today(QDate(2004, 5, 10));
+    tenAccounts();
+    twoPostAccounts(QStringLiteral("YUBIN.TXT"), 11);
+    dialogs.answer(true);
+    disk->saiMonth = disk->saiDay = QStringLiteral("  ");
+    disk->MakeYubinDisk(boxes(2004, 4, QStringLiteral("2004/04/27")));
+    const QByteArray bankRequest = read(request), postRequest = read(floppy("YUBIN.TXT"));
+    ASSERT_EQ(postRequest.size(), 5 * 122);
+
+    const auto lf = [](QByteArray b) { return b.replace("\r\n", "\n"); };
+    const auto cr = [](QByteArray b) { return b.replace("\r\n", "\r"); };
+    struct Variant { const char* name; std::function<QByteArray(const QByteArray&)> make; };
+    const Variant variants[] = {
+        {"LF", lf},
+        {"CR", cr},
+        {"an end-of-file mark", [](const QByteArray& b) { return b + "\x1A"; }},
+        {"LF, blank lines and an end-of-file mark", [&](const QByteArray& b) { return lf(b) + "\n\n  \n\x1A"; }},
+        {"trailing blank lines", [](const QByteArray& b) { return b + "\r\n\r\n"; }},
+        {"the mark right after the last record", [](const QByteArray& b) { return b.chopped(2) + "\x1A"; }},
+    };
+    const QString refusal = QStringLiteral("このファイルはこのシステムが作成した振替依頼データです。\n振替結果のファイルを読み込んで下さい。");
+    for (const bool post : {true, false}) {
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(std::string(post ? "post office, " : "bank, ") + v.name);
+            write(result, v.make(post ? postRequest : bankRequest));
+            dialogs.clear();
+            dialogs.answer(true);
+            if (post) disk->ReadYubinDisk(QStringLiteral("A:\\KEKKA.TXT"));
+            else disk->ReadBankDisk(QStringLiteral("A:\\KEKKA.TXT"), 1);
+            EXPECT_EQ(dialogs.alerts(), QStringList{refusal});
+            EXPECT_EQ(dialogs.questions().size(), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Dny") + count("SELECT COUNT(*) FROM FDLog"), 0);
+        }
+    }
+    // The post office's result, with LF and a mark, books what was paid.
+    write(result, lf(AsResult(postRequest, "01", false)) + "\x1A");
+    dialogs.clear();
+    dialogs.answer(true);
+    dialogs.answer(true);
+    disk->ReadYubinDisk(QStringLiteral("A:\\KEKKA.TXT"));
+    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("1 / 2 件　完了しました。")});
+    EXPECT_EQ(receipts(), QStringLiteral("11:1000:2004/4:2"));
+}
+
 TEST_F(Read, ATrailerWithoutResultCountsIsAskedAbout)
 {
     FixedToday today(QDate(2004, 5, 10));
@@ -288,7 +351,7 @@ TEST_F(Read, MissingFileAndMedium)
     dialogs.clear();
     dialogs.answer(true);
     disk->ReadBankButton(boxes(2004, 4, QStringLiteral("2004/04/27")));
-    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("フロッピーが入っていません。")});
+    EXPECT_EQ(dialogs.alerts(), QStringList{noDisk("A")});
     EXPECT_FALSE(QFileInfo::exists(drive("A")));
     dialogs.clear();
     disk->ReadBankButton(boxes(2004, 4, QStringLiteral("2004/04/27"), QStringLiteral("3")));
@@ -299,12 +362,7 @@ TEST_F(Read, MissingFileAndMedium)
 TEST_F(Read, PostOfficeResult)
 {
     FixedToday today(QDate(2004, 5, 10));
-    bank(9900, 1, QStringLiteral("ﾕｳﾁﾖ"), QString(), QStringLiteral("1"), QStringLiteral("ｶﾞｽ"), QStringLiteral("C:\\FD\\Y.TXT"),
-         QString(), QStringLiteral("1"));
-    deal(1, 1, 10, QStringLiteral("ｱ"), 9900, 1, 1, QStringLiteral("1"));
-    deal(2, 1, 20, QStringLiteral("ｲ"), 9900, 1, 1, QStringLiteral("2"));
-    owes(1, 2004, 4, 1000);
-    owes(2, 2004, 4, 2000);
+    twoPostAccounts(QStringLiteral("C:\\FD\\Y.TXT"), 1);
     dialogs.answer(true);
     disk->YubinDiskButton(boxes(2004, 4, QStringLiteral("2004/04/27"), QStringLiteral("1")));
     const QString path = QDir(drive("C")).filePath(QStringLiteral("FD/Y.TXT"));

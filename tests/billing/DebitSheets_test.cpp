@@ -4,7 +4,6 @@
 
 #include "output/EX.h"
 #include "output/LibreOffice.h"
-#include "output/SheetFixture.h"
 
 #include <QRegularExpression>
 
@@ -13,29 +12,17 @@ using namespace kavro::test;
 
 namespace {
 
-struct Sheets : DebitFixture {
-    TemplateFolder folder;
-    KeepingOutput out;
-
-    void SetUp() override
-    {
-        DebitFixture::SetUp();
-        ASSERT_TRUE(MakeTemplates(folder));
-        disk->sheets.choosePrinter = [this] {
-            ++printerAsked;
-            return true;
-        };
-    }
+struct Sheets : DebitSheetsFixture {
     // n accounts of the bank (or the post office) owing 1,000 + code yen each
-    // in December 2026, one customer an account, in code order.
+    // in December 2026, one customer an account, in code order. A post-office
+    // number ends in a digit the file does not send, so it is code & "0".
     void accounts(int n, int bnk = 1)
     {
         for (int c = 1; c <= n; ++c) {
-            deal(c, 1, c, QStringLiteral("ｶﾅ%1").arg(c), bnk, 12, 1, QString::number(c));
+            deal(c, 1, c, QStringLiteral("ｶﾅ%1").arg(c), bnk, 12, 1, QString::number(bnk == PostOfficeCode ? c * 10 : c));
             owes(c, 2026, 12, 1000 + c);
         }
     }
-    Workbook& page(size_t job, size_t p) { return *out.jobs.at(job).pages.at(p); }
     std::int64_t sumOwed(int n) { return n * 1000LL + n * (n + 1) / 2; }
 };
 
@@ -141,6 +128,51 @@ TEST_F(Sheets, BankStatementHeadAndLines)
     EXPECT_TRUE(dialogs.alerts().isEmpty());
 }
 
+// With fractions of a yen the statement lists the accounts the file holds a
+// record for, each balance rounded once as the file rounds it, and its count
+// and total are those of its lines.
+TEST_F(Sheets, BankStatementListsTheFilesAccounts)
+{
+    standardBank();
+    struct Account { int code; const char* koza; const char* balance; std::int64_t disc; };
+    const Account owing[] = {
+        {1, "1", "100.5", 0},    // 101: half away from zero
+        {2, "2", "200.4", 0},    // 200
+        {3, "3", "0.4", 0},      // 0 yen: no record, no line
+        {4, "4", "0.3", 0},      // 4 and 5 share an account: 0.6 makes 1
+        {5, "4", "0.3", 0},
+        {6, "6", "5000.5", 3000}, // the file debits 3,000; the line shows the balance
+        {7, "7", "-20", 0},      // in credit: not debited
+        {8, "8", "1234.49", 0},  // 1234
+    };
+    for (const Account& a : owing) {
+        deal(a.code, 1, a.code, QStringLiteral("ｶﾅ%1").arg(a.code), 1, 1, 1, QString::fromLatin1(a.koza), a.disc);
+        owes(a.code, 2026, 12, *Currency::parse(QString::fromLatin1(a.balance)));
+    }
+    disk->sheets.PrintBankMeisai(boxes(2026, 12, QString()));
+    ASSERT_EQ(out.jobs.size(), 1u);
+    Workbook& p1 = page(0, 0);
+    QStringList lines;
+    std::int64_t sum = 0;
+    for (int row = 5; !p1.cellText(QStringLiteral("A%1").arg(row)).isEmpty(); ++row) {
+        const QString yen = p1.cellText(QStringLiteral("AA%1").arg(row));
+        lines << p1.cellText(QStringLiteral("A%1").arg(row)) + u':' + yen;
+        sum += yen.toLongLong();
+    }
+    EXPECT_EQ(lines, (QStringList{"1:101", "2:200", "4:1", "6:5001", "8:1234"}));
+    EXPECT_EQ(p1.cellText(QStringLiteral("T47")), QStringLiteral("5件"));
+    EXPECT_EQ(p1.cellText(QStringLiteral("AA47")), QString::number(sum));
+
+    // The file holds a record for the same accounts, in the same order.
+    out.jobs.clear();
+    makeBank(boxes(2026, 12, QStringLiteral("2026/12/25")));
+    QStringList records;
+    for (const QByteArray& r : read(floppy("FURIKAE.TXT")).split('\n'))
+        if (r.startsWith('2')) records << QString::number(r.mid(91, 20).toLongLong()) + u':' + QString::number(r.mid(80, 10).toLongLong());
+    EXPECT_EQ(records, (QStringList{"1:101", "2:200", "4:1", "6:3000", "8:1234"}));
+    EXPECT_EQ(page(0, 0).cellText(QStringLiteral("I7")), QStringLiteral("5件"));  // the totals sheet counts alike
+}
+
 TEST_F(Sheets, PostStatementPaging)
 {
     bank(9900, 1, QStringLiteral("ﾕｳﾁﾖ"), QString(), QStringLiteral("123"), QStringLiteral("ｶﾞｽ"), QStringLiteral("Y.TXT"),
@@ -170,7 +202,7 @@ TEST_F(Sheets, PostStatementPaging)
         EXPECT_EQ(first.cellText(QStringLiteral("L7")), QStringLiteral("ｹｲﾔｸ1"));
         EXPECT_EQ(first.cellText(QStringLiteral("A17")), QStringLiteral("1"));
         EXPECT_EQ(first.cellText(QStringLiteral("J17")), QStringLiteral("ｶﾅ1"));
-        EXPECT_EQ(first.cellText(QStringLiteral("AG17")), QStringLiteral("00012-00000001"));
+        EXPECT_EQ(first.cellText(QStringLiteral("AG17")), QStringLiteral("00012-00000010"));
         EXPECT_EQ(first.cellText(QStringLiteral("J51")),
                   c.subtotal ? QStringLiteral("この頁の小計件数金額   34件") : QString());
         if (c.subtotal) EXPECT_EQ(first.cellText(QStringLiteral("Y51")), QString::number(sumOwed(34)) + QStringLiteral("円"));
@@ -198,8 +230,8 @@ TEST_F(Sheets, PostStatementAmountsAreTheFilesAmounts)
     EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("該当データが有りません。")});
     EXPECT_TRUE(out.jobs.empty());
 
-    deal(1, 1, 1, QStringLiteral("ｱ"), 9900, 1, 1, QStringLiteral("1"), 3000);
-    deal(2, 1, 2, QStringLiteral("ｲ"), 9900, 1, 1, QStringLiteral("2"), 6000);
+    deal(1, 1, 1, QStringLiteral("ｱ"), 9900, 1, 1, QStringLiteral("10"), 3000);
+    deal(2, 1, 2, QStringLiteral("ｲ"), 9900, 1, 1, QStringLiteral("20"), 6000);
     owes(1, 2026, 12, 5000);
     owes(2, 2026, 12, 5000);
     disk->sheets.PrintYubinMeisai(boxes(2026, 12, QString()), QDate(2026, 12, 19));
@@ -249,7 +281,7 @@ TEST_F(Sheets, PrintedAndReadBack)
          QStringLiteral("Y.TXT"), QString(), QStringLiteral("7654321"));
     for (int c = 1; c <= 50; ++c) {
         const bool post = c > 45;
-        deal(c, 1, c, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(c), post ? 9900 : 1, 12, 1, QString::number(1000 + c));
+        deal(c, 1, c, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(c), post ? 9900 : 1, 12, 1, QString::number(post ? 10 * (1000 + c) : 1000 + c));
         owes(c, 2026, 12, 1000 * c);
     }
     disk->sheets.PrintBankFDGokei(QStringLiteral("0001234567"), QStringLiteral("ｶﾌﾞｼｷｶﾞｲｼﾔ"), 45, Yen(1035000));
@@ -274,7 +306,7 @@ TEST_F(Sheets, PrintedAndReadBack)
         EXPECT_TRUE(b2.contains(QString::fromUtf8(t))) << t << "\n" << qPrintable(b2);
     EXPECT_TRUE(PdfText(pdf.pdfs[1], 3).trimmed().isEmpty());
     const QString post = squeezed(PdfText(pdf.pdfs[2]));
-    for (const char* t : {"郵便局口座振替明細表", "2026年12月19日", "00012-00001046", "46,000", "◎合計件数金額情報(ﾄﾚｰﾗﾚｺｰﾄﾞ)",
+    for (const char* t : {"郵便局口座振替明細表", "2026年12月19日", "00012-00010460", "46,000", "◎合計件数金額情報(ﾄﾚｰﾗﾚｺｰﾄﾞ)",
                           "合計件数5件", "240000円"})
         EXPECT_TRUE(post.contains(QString::fromUtf8(t))) << t << "\n" << qPrintable(post);
 }

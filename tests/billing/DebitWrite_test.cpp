@@ -162,7 +162,7 @@ TEST_F(Debit, GroupingFixedDebitsAndRounding)
         }
         QStringList got;
         std::int64_t sum = 0;
-        for (const DebitAccount& a : SelectDebitAccounts(db, 1, 2011, 3)) {
+        for (const DebitAccount& a : SelectDebitAccounts(db, DebitKind::Bank, 1, 2011, 3)) {
             const std::int64_t yen = DebitYen(a);
             if (yen > 0) got << QStringLiteral("%1:%2").arg(a.deal).arg(yen);
             sum += yen;
@@ -367,7 +367,7 @@ TEST_F(Debit, ThePlaceOfTheFile)
     standardBank(QStringLiteral("C:\\F.TXT"));
     dialogs.clear();
     makeBank(march);
-    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("フロッピーが入っていません。")});
+    EXPECT_EQ(dialogs.alerts(), QStringList{noDisk("C")});
     EXPECT_FALSE(QFileInfo::exists(drive("C")));
 }
 
@@ -378,7 +378,7 @@ TEST_F(Debit, MissingMediumIsNeverMade)
     owes(1, 2011, 3, 100);
     ASSERT_TRUE(QDir(drive("A")).removeRecursively());
     makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
-    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("フロッピーが入っていません。")});
+    EXPECT_EQ(dialogs.alerts(), QStringList{noDisk("A")});
     EXPECT_FALSE(QFileInfo::exists(drive("A")));  // the backup makes its drive; the floppy is not made
     EXPECT_EQ(count("SELECT COUNT(*) FROM DebitFile"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DebitShare"), 0);
@@ -433,6 +433,37 @@ TEST_F(Debit, DiskFullKeepsTheEarlierFile)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DebitFile"), prints);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DebitShare WHERE Hizuke='2011-04-27'"), 0);
     EXPECT_FALSE(db.inTransaction());
+}
+
+// The progress text counts the data records the file has taken: a disk that
+// fills up after two of three shows "2 / 3", not every record as written.
+TEST_F(Debit, TheProgressCountsRecordsAsWritten)
+{
+    standardBank();
+    for (int c = 1; c <= 3; ++c) {
+        deal(c, 1, c * 10, QStringLiteral("ｶﾅ"), 1, 1, 1, QString::number(c));
+        owes(c, 2011, 3, 100);
+    }
+    struct Case { long long space; QStringList progress; QStringList alerts; };
+    const QString start = QStringLiteral("ディスク作成中！");
+    const QString full = QStringLiteral("フロッピーがいっぱいです。");
+    const Case cases[] = {
+        {100, {start}, {full}},  // not even the header
+        {3 * 122 + 60, {start, QStringLiteral("1 / 3"), QStringLiteral("2 / 3")}, {full}},
+        {-1, {start, QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3"), QString()},
+         {QStringLiteral("件数：3\n金額：300"), QStringLiteral("銀行ディスク作成、完了しました。")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.space);
+        progress.clear();
+        dialogs.clear();
+        SetTransferSpaceForTest(c.space);
+        makeBank(boxes(2011, 3, QStringLiteral("2011/03/27")));
+        SetTransferSpaceForTest(-1);
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_EQ(dialogs.alerts(), c.alerts);
+        EXPECT_EQ(filesIn(drive("A")), c.space < 0 ? QStringList{QStringLiteral("FURIKAE.TXT")} : QStringList());
+    }
 }
 
 // The database giving up at the commit, after the file has been written (a

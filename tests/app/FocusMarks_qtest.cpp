@@ -163,6 +163,7 @@ private Q_SLOTS:
         RepoSeikyu_frm list;
         test::ShowActive(list);
         expectMarkOnlyOn(list.ChkGaku(), {list.ChkGaku()}, "ChkGaku");
+        test::MaybeScreenshot(&list, QStringLiteral("focus_mark_RepoSeikyu_frm_ChkGaku"));
         list.ebox(0)->setFocus(Qt::OtherFocusReason);
         QVERIFY(!marked(list.ChkGaku()));
     }

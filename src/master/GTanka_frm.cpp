@@ -16,11 +16,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace kavro {
 
 namespace {
+
+// What each of the five boxes takes; the band grid shows the same numbers.
+constexpr int kBoxChars = 5;
 
 QLabel* label(QWidget* form, const char* text, int l, int t, int w, int h)
 {
@@ -51,6 +56,17 @@ QTableWidget* grid(QWidget* form, const QString& name, int columns, int l, int t
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSelectionBehavior(QAbstractItemView::SelectItems);
     return g;
+}
+
+// The width a column needs to show a number of `chars` characters, as many
+// as its box takes, within the cell's margins and the grid line.
+int numberColumnWidth(const QTableWidget* g, int chars)
+{
+    const QFontMetrics fm(g->font());
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QChar(c)));
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    return chars * digit + 2 * margin + 2;
 }
 
 Qt::Alignment cellAlign(bool right) { return (right ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter; }
@@ -84,7 +100,7 @@ GTanka_frm::GTanka_frm(Database& db, QWidget* parent) : QWidget(parent), rules_(
     const int boxes[5][4] = {{1095, 195, 510, 360}, {1380, 675, 870, 360}, {3645, 660, 870, 360},
                              {1365, 1065, 915, 360}, {3645, 1065, 870, 360}};
     for (int i = 0; i < 5; ++i) {
-        ebox_[i] = new TextBox(this, i, 5);
+        ebox_[i] = new TextBox(this, i, kBoxChars);
         ebox_[i]->setObjectName(QStringLiteral("ebox_%1").arg(i));
         ebox_[i]->setGeometry(TwipsRect(boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]));
         ebox_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -161,7 +177,9 @@ void GTanka_frm::SetListKHeader()
         auto* h = new QTableWidgetItem(heads[c]);
         h->setTextAlignment(cellAlign(right[c]));
         listK_->setHorizontalHeaderItem(c, h);
-        listK_->setColumnWidth(c, Px(widths[c]));
+        // The band's numbers never end in "…": each column holds what its box allows.
+        const int needed = right[c] ? numberColumnWidth(listK_, kBoxChars) : 0;
+        listK_->setColumnWidth(c, std::max(Px(widths[c]), needed));
     }
 }
 

@@ -7,6 +7,13 @@
 
 namespace kavro {
 
+namespace {
+
+// A fee row's text as the billing run charges it, in whole yen.
+Currency feeYen(const QString& text) { return Currency::fromYen(ToCur(text).toYen(Rounding::HalfEven)); }
+
+}  // namespace
+
 LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep)
 {
     LeaseFeeTexts out = keep;
@@ -14,7 +21,8 @@ LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep)
     bool any = false;
     while (st.step()) {
         any = true;
-        const QString text = AmountText(ToCur(NullToStr(st.value(1))));
+        // A fee with a fraction opens as the whole yen it is charged.
+        const QString text = AmountText(feeYen(NullToStr(st.value(1))));
         if (NullToZero(st.value(0)).toInt64() == 2) out.alarm = text;
         else out.acu = text;
     }
@@ -34,8 +42,7 @@ void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees)
 LeaseFeeYen ReadLeaseFeeYen(Database& db)
 {
     const auto fee = [&](std::int64_t code) {
-        const QString text = ReadSettingRow(db, SettingsTable::UserOP, code).value_or(QString());
-        return Currency::fromYen(ToCur(text).toYen(Rounding::HalfEven));
+        return feeYen(ReadSettingRow(db, SettingsTable::UserOP, code).value_or(QString()));
     };
     return {fee(2), fee(3)};
 }

@@ -14,8 +14,9 @@ struct LeaseFeeTexts {
     QString acu;    // ebox(1)
 };
 
-// The box texts of the fees: thousands separators, decimals only when the
-// fee has them, 0 as the empty text. A missing row gives `keep`'s text.
+// The box texts of the fees: thousands separators, a fee with a fraction
+// rounded to the whole yen the billing run charges (ReadLeaseFeeYen), 0 as
+// the empty text. A missing row gives `keep`'s text.
 LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep = {});
 // Writes both fees (the number each box reads; not a number is 0), adding
 // a missing row; both in one transaction.

@@ -97,8 +97,9 @@ void TankaRules::DispPtn()
 
 bool TankaRules::SetCell()
 {
+    // An empty box reads 0, as NumVal reads it: the cell of capacity 0.
     const auto capa = Currency::parse(NumText(box[1]));
-    if (!HasValue(box[1]) || !capa || !ValidCapacity(kind, *capa)) {
+    if (!capa || !ValidCapacity(kind, *capa)) {
         Alert(QStringLiteral("数量が正しくありません。"));
         focusBox = 1;
         return false;

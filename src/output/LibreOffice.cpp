@@ -77,22 +77,18 @@ RunResult runGrouped(const QString& program, const QStringList& args, const QPro
 
 }  // namespace
 
-QString KavroDataFile(const QString& relative)
+QString KavroDataFile(const QString& relative) { return KavroDataFileOf(programDir(), relative); }
+
+QString KavroDataFileOf(const QString& programFolder, const QString& relative)
 {
-    QStringList roots;
-    QDir d(programDir());
-    for (int i = 0; i < 4; ++i) {
-        roots << d.absolutePath();
-        if (!d.cdUp()) break;
-    }
-    for (const char* var : {"KAVRO_BINARY_DIR", "KAVRO_SOURCE_DIR"}) {
-        const QString v = qEnvironmentVariable(var);
-        if (!v.isEmpty()) roots << v;
-    }
-    roots << QDir::currentPath();
-    for (const QString& r : roots) {
-        const QString f = QDir(r).filePath(QStringLiteral("data/") + relative);
-        if (QFileInfo::exists(f)) return f;
+    // Beside the program (the build tree, or a folder it was copied into
+    // whole), the folder above it (the tests and benchmarks of the build
+    // tree), and the share folder of the prefix it is installed under.
+    const QDir dir(programFolder);
+    const QString data = QStringLiteral("data/") + relative;
+    for (const QString& f : {dir.filePath(data), dir.filePath(QStringLiteral("../") + data),
+                             dir.filePath(QStringLiteral("../share/kavro/") + data)}) {
+        if (QFileInfo::exists(f)) return QDir::cleanPath(f);
     }
     return {};
 }

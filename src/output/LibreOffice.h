@@ -7,9 +7,13 @@
 namespace kavro {
 
 // A file under the installation's data folder ("lo-profile/registrymodifications.xcu"):
-// looked for beside the program, in the folders above it, and in the source
-// tree the tests name. Empty when there is none.
+// looked for in data/ beside the program, in data/ of the folder above it,
+// and in share/kavro/data/ of the prefix the program is installed under
+// (<prefix>/bin). Found from where the program is, never from the
+// environment. Empty when there is none.
 QString KavroDataFile(const QString& relative);
+// The same for a program in `programFolder`.
+QString KavroDataFileOf(const QString& programFolder, const QString& relative);
 
 // Converts the workbooks and returns the PDFs (in outDir, one per workbook,
 // in the same order). A long job is split into runs of consecutive

@@ -2,6 +2,7 @@
 
 #include "reports/InvoiceData.h"
 #include "output/Recordset.h"
+#include "platform/Text.h"
 #include "shell/Dates.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
@@ -93,9 +94,10 @@ void RepoSeikyu::ClrDetail() { XlsSetCell(QStringLiteral("B5:K61"), QString()); 
 
 void RepoSeikyu::PrintOutHead(std::int16_t)
 {
-    // The era of the month's last day, whatever the date display mode.
-    XlsSetCell(QStringLiteral("F2"), EraMonthText(static_cast<int>(NumVal(printing_.year)),
-                                                  static_cast<int>(NumVal(printing_.month))));
+    // The era of the month's last day, whatever the date display mode; the
+    // month as it was typed ("03" prints 03月).
+    const QString era = EraYearOfMonth(static_cast<int>(NumVal(printing_.year)), static_cast<int>(NumVal(printing_.month)));
+    XlsSetCell(QStringLiteral("F2"), era.isEmpty() ? QString() : era + TrimBlanks(printing_.month) + u'月');
 }
 
 void RepoSeikyu::PrintOutDetail(Recordset& rs, std::int16_t row)

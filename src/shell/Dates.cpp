@@ -192,13 +192,19 @@ QString EraYearText(const QDate& d)
     return e.name + (e.year == 1 ? QStringLiteral("元") : QString::number(e.year)) + u'年';
 }
 
-QString EraMonthText(int year, int month)
+QString EraYearOfMonth(int year, int month)
 {
     // A month belongs to the era of its last day: April 2019 is still 平成,
     // May 2019 is 令和元年.
     const QDate first(year, month, 1);
     if (!first.isValid()) return {};
-    return EraYearText(QDate(year, month, first.daysInMonth())) + QString::number(month) + u'月';
+    return EraYearText(QDate(year, month, first.daysInMonth()));
+}
+
+QString EraMonthText(int year, int month)
+{
+    const QString era = EraYearOfMonth(year, month);
+    return era.isEmpty() ? QString() : era + QString::number(month) + u'月';
 }
 
 }  // namespace kavro

@@ -66,7 +66,10 @@ struct Era {
 Era EraOf(const QDate& d);
 // "令和8年", "令和元年" for an era's first year; the empty text for no date.
 QString EraYearText(const QDate& d);
-// The era and year of a billing month followed by the month: "令和8年12月".
+// The era and year of a billing month: "令和8年" for 2026/12, the empty
+// text for no month.
+QString EraYearOfMonth(int year, int month);
+// The same followed by the month: "令和8年12月".
 QString EraMonthText(int year, int month);
 
 }  // namespace kavro

@@ -197,6 +197,17 @@ void CopyIfBlank(const QLineEdit* src, QLineEdit* dst)
 
 namespace {
 
+// The mark: a frame inside the control's edge in a darker highlight colour.
+void drawFocusMark(QPainter* painter, const QStyleOption* option, const QRectF& rect)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight).darker(130), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+    painter->restore();
+}
+
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -204,13 +215,26 @@ public:
                      const QWidget* widget) const override
     {
         QProxyStyle::drawControl(element, option, painter, widget);
-        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(option->palette.color(QPalette::Highlight).darker(130), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5));
-        painter->restore();
+        if (!(option->state & State_HasFocus)) return;
+        if (element == CE_PushButton) {
+            drawFocusMark(painter, option, QRectF(option->rect).adjusted(3.5, 3.5, -3.5, -3.5));
+        } else if (element == CE_RadioButton || element == CE_CheckBox) {
+            // Around the indicator and its caption, which may be much
+            // narrower than the control.
+            const bool radio = element == CE_RadioButton;
+            const QRect mark = subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, option, widget)
+                                   .united(subElementRect(radio ? SE_RadioButtonFocusRect : SE_CheckBoxFocusRect, option, widget))
+                                   .adjusted(-2, -2, 2, 2)
+                                   .intersected(option->rect);
+            drawFocusMark(painter, option, QRectF(mark).adjusted(1, 1, -1, -1));
+        }
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus))
+            drawFocusMark(painter, option, QRectF(option->rect).adjusted(2.5, 2.5, -2.5, -2.5));
     }
 };
 

@@ -52,9 +52,10 @@ void SelectText(QLineEdit* box);
 // text, cut to its own maximum length.
 void CopyIfBlank(const QLineEdit* src, QLineEdit* dst);
 
-// Every command button with the focus shows a mark (a frame inside its
-// edge), however the focus got there: Enter moves it in code, which Qt's
-// own styles do not mark. Installed once on the application's style.
+// Every command button, drop-down list, option button and check box with
+// the focus shows a mark (a frame inside its edge, around the option and
+// its caption), however the focus got there: Enter moves it in code, which
+// Qt's own styles do not mark. Installed once on the application's style.
 void InstallFocusMarks();
 
 }  // namespace kavro

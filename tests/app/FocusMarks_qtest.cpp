@@ -1,6 +1,7 @@
 // Every command button of every screen shows where the focus is: after
 // Enter moves the focus onto "保存", the user must see that the next Enter
-// saves.
+// saves. The drop-down lists, option buttons and check boxes show the same
+// mark, however the focus reached them.
 #include "support/QtTestMain.h"
 #include "app/Application.h"
 #include "app/Startup.h"
@@ -26,13 +27,18 @@
 #include "shell/Alert_frm.h"
 #include "shell/Confirm_frm.h"
 #include "shell/SysFunc_frm.h"
+#include "shell/TextBox.h"
 #include "shell/dbAccess.h"
 #include "shell/etc_frm.h"
 #include "support/FormTest.h"
 #include "support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <memory>
 
@@ -106,6 +112,60 @@ private Q_SLOTS:
                 test::MaybeScreenshot(w.get(), QStringLiteral("focus_mark_") + QString::fromUtf8(name));
             }
         }
+    }
+    // The receipt kind lists, the options of the question "選択" and a check
+    // box, each given the focus in code as Enter gives it: the mark's colour
+    // is on the control with the focus and on no other.
+    void listsOptionsAndCheckBoxesAreMarked()
+    {
+        const auto marked = [](QWidget* w) {
+            const QRgb mark = w->palette().color(QPalette::Highlight).darker(130).rgb();
+            const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == mark;
+            // A frame round the control, not a stray pixel of its drawing.
+            return n > 2 * (img.width() + img.height()) / 3;
+        };
+        const auto expectMarkOnlyOn = [&](QWidget* focused, const std::vector<QWidget*>& all, const char* what) {
+            focused->setFocus(Qt::OtherFocusReason);
+            QVERIFY2(focused->hasFocus(), what);
+            for (QWidget* w : all)
+                QVERIFY2(marked(w) == (w == focused), qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), w->objectName())));
+        };
+
+        tmp_->db().exec(QStringLiteral("INSERT OR REPLACE INTO NyukinKubun (Code, Namae) VALUES (0, 'その他'), (1, '現金'), (2, '口座振替')"));
+        SlipN2_frm receipts;
+        test::ShowActive(receipts);
+        receipts.init();
+        std::vector<QWidget*> kinds;
+        for (int i = 0; i < 5; ++i) kinds.push_back(receipts.dKubun(i));
+        for (QWidget* k : kinds) expectMarkOnlyOn(k, kinds, "dKubun");
+        receipts.dKubun(1)->setCurrentIndex(1);
+        expectMarkOnlyOn(receipts.dKubun(1), kinds, "dKubun with a kind");
+        test::MaybeScreenshot(&receipts, QStringLiteral("focus_mark_SlipN2_frm_dKubun"));
+        receipts.close();
+
+        Confirm_frm question;
+        question.Frame1->setTitle(QStringLiteral("この商品を削除します。"));
+        question.OptBtn[0]->setText(QStringLiteral("はい"));
+        question.OptBtn[1]->setText(QStringLiteral("いいえ"));
+        test::ShowActive(question);
+        // The focus starts on the selected option.
+        QCOMPARE(QApplication::focusWidget(), question.OptBtn[0]);
+        const std::vector<QWidget*> options{question.OptBtn[0], question.OptBtn[1], question.Btn[0]};
+        QVERIFY(marked(question.OptBtn[0]) && !marked(question.OptBtn[1]));
+        test::MaybeScreenshot(&question, QStringLiteral("focus_mark_Confirm_frm_option"));
+        expectMarkOnlyOn(question.OptBtn[1], options, "OptBtn");
+        expectMarkOnlyOn(question.Btn[0], options, "OK");
+        question.close();
+
+        RepoSeikyu_frm list;
+        test::ShowActive(list);
+        expectMarkOnlyOn(list.ChkGaku(), {list.ChkGaku()}, "ChkGaku");
+        test::MaybeScreenshot(&list, QStringLiteral("focus_mark_RepoSeikyu_frm_ChkGaku"));
+        list.ebox(0)->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!marked(list.ChkGaku()));
     }
 };
 

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,6 +195,38 @@ private Q_SLOTS:
         w.Check2()->setChecked(true);
         QTest::mouseClick(w.Command(4), Qt::LeftButton);
         test::MaybeScreenshot(&w, QStringLiteral("GTanka_frm_whole"));
+    }
+
+    // Each column of the band grid shows the widest number its box takes
+    // whole (9999 as "9999", never "9…"), and the grid needs no sideways
+    // scrolling for it.
+    void bandGridHoldsWhatItsBoxesTake()
+    {
+        GTanka_frm& w = *w_;
+        addBand(t_->db(), 7, 0, 9999, 1500, "475.5");
+        w.ebox(0)->setText(QStringLiteral("7"));
+        QVERIFY(w.DispPtn());
+        const char* const typed[][4] = {{"32767", "-9999", "99999", "-12.5"}, {"-1234", "0", "-9999", "99999"}};
+        for (const auto& band : typed) {
+            for (int i = 0; i < 4; ++i) w.ebox(i + 1)->setText(QString::fromUtf8(band[i]));
+            QTest::mouseClick(w.Command(0), Qt::LeftButton);
+        }
+        QTableWidget* g = w.ListK();
+        QCOMPARE(g->rowCount(), 3);
+        QCOMPARE(text(g, 0, 2), QStringLiteral("9999"));
+        QCOMPARE(text(g, 1, 1), QStringLiteral("32767"));
+        QCOMPARE(text(g, 2, 4), QStringLiteral("99999"));
+        // The text of a cell stands within its margins (as the item view lays it out).
+        const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        const QFontMetrics fm(g->font());
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = 1; c <= 4; ++c) {
+                const QString t = text(g, r, c);
+                QVERIFY2(fm.horizontalAdvance(t) <= g->visualItemRect(g->item(r, c)).width() - 2 * margin,
+                         qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(t)));
+            }
+        QVERIFY(!g->horizontalScrollBar()->isVisible());
+        test::MaybeScreenshot(&w, QStringLiteral("GTanka_frm_band_grid_9999"));
     }
 
     void calculatorOpensOnce()

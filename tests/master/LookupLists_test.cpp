@@ -141,14 +141,31 @@ TEST(LeaseFees, FeesOpenAndSaveWhole)
     SaveLeaseFees(db, {QString(), QStringLiteral("1,500")});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=2")).toString(), QStringLiteral("0"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=3")).toString(), QStringLiteral("1500"));
-    for (const char* fee : {"12345", "123456", "1500.5"}) {
+    for (const char* fee : {"12345", "123456"}) {
         SaveLeaseFees(db, {QString::fromUtf8(fee), QStringLiteral("0")});
         const LeaseFeeTexts shown = LoadLeaseFees(db);
         EXPECT_EQ(shown.acu, QString());
         SaveLeaseFees(db, shown);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=2")).toString(), QString::fromUtf8(fee));
     }
-    EXPECT_EQ(LoadLeaseFees(db).alarm, QStringLiteral("1,500.5"));
+    // A fee typed with a fraction is stored with it; it opens as the whole
+    // yen the billing run charges for it (halves to even), so saving what
+    // opened changes no charge.
+    const struct { const char* stored; const char* shown; const char* saved; } fractions[] = {
+        {"1500.4", "1,500", "1500"}, {"1500.6", "1,501", "1501"}, {"1500.5", "1,500", "1500"},
+        {"1501.5", "1,502", "1502"}, {"0.4", "", "0"},            {"-2.5", "-2", "-2"},
+    };
+    for (const auto& c : fractions) {
+        SaveLeaseFees(db, {QString::fromUtf8(c.stored), QStringLiteral("0")});
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=2")).toString(), QString::fromUtf8(c.stored));
+        const Currency charged = ReadLeaseFeeYen(db).alarm;
+        const LeaseFeeTexts shown = LoadLeaseFees(db);
+        EXPECT_EQ(shown.alarm, QString::fromUtf8(c.shown)) << c.stored;
+        SaveLeaseFees(db, shown);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT contents FROM UserOP WHERE Code=2")).toString(), QString::fromUtf8(c.saved))
+            << c.stored;
+        EXPECT_EQ(ReadLeaseFeeYen(db).alarm, charged) << c.stored;
+    }
     // Only one row present: the other box keeps its text.
     db.exec(QStringLiteral("DELETE FROM UserOP WHERE Code=3"));
     EXPECT_EQ(LoadLeaseFees(db, {QString(), QStringLiteral("typed")}).acu, QStringLiteral("typed"));

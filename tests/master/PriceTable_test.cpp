@@ -160,14 +160,32 @@ TEST_F(PriceTable, SwitchingTheKindEmptiesTheGridAndSavingReplacesThePattern)
     EXPECT_EQ(stored(5).prices, (std::map<QString, QString>{{"1.5", "70"}}));
 }
 
+// The capacity box is read as NumVal reads it: empty, or without a digit,
+// it is capacity 0, the grid's first cell, in either kind.
+TEST_F(PriceTable, ACapacityWithoutDigitsIsCapacityZero)
+{
+    for (int opt : {0, 1})
+        for (const char* capa : {"", " ", "abc"}) {
+            rules.Opt_Click(opt);
+            rules.box[1] = QString::fromUtf8(capa);
+            rules.box[2] = QStringLiteral("1500");
+            EXPECT_TRUE(rules.SetCell()) << opt << " '" << capa << "'";
+            EXPECT_EQ(rules.cells[0][0], QStringLiteral("1,500")) << opt << " '" << capa << "'";
+            EXPECT_EQ(rules.focusBox, 1);
+        }
+    EXPECT_TRUE(dialogs.calls.empty());
+    rules.box[0] = QStringLiteral("6");
+    ASSERT_TRUE(rules.SavePtn());
+    EXPECT_EQ(stored(6).prices, (std::map<QString, QString>{{"0", "1500"}}));
+}
+
 TEST_F(PriceTable, RefusedInput)
 {
     rules.box[0] = QStringLiteral("1");
     rules.DispPtn();
     const struct { int opt; const char* capa; const char* price; const char* message; int focus; } cases[] = {
         {0, "400", "10", "数量が正しくありません。", 1},  {0, "-1", "10", "数量が正しくありません。", 1},
-        {0, "12.5", "10", "数量が正しくありません。", 1}, {0, "", "10", "数量が正しくありません。", 1},
-        {0, "1.2.3", "10", "数量が正しくありません。", 1},
+        {0, "12.5", "10", "数量が正しくありません。", 1}, {0, "1.2.3", "10", "数量が正しくありません。", 1},
         {1, "60", "10", "数量が正しくありません。", 1},   {1, "1.25", "10", "数量が正しくありません。", 1},
         {0, "5", "123456", "単価が正しくありません。", 2},  // beyond what the box can hold
         {0, "5", "99999999999999999999", "単価が正しくありません。", 2},

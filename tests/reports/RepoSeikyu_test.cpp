@@ -1,6 +1,6 @@
 // The billing list: the grid's lines and formats, the cells of the printed
 // list (golden), its paging over 57 customers a page, "金額を印刷しない",
-// the era of the month in F2, and a real PDF read back.
+// the era of the month and the month as typed in F2, and a real PDF read back.
 #include "reports/RepoSeikyu.h"
 #include "output/SheetFixture.h"
 #include "reports/InvoiceFixture.h"
@@ -110,7 +110,9 @@ TEST_F(BillingList, TheEraOfTheMonthInF2)
     f.totals(10, 2011, 3, "0", "0", "0", "0");
     const struct { const char* year; const char* month; const char* f2; } cases[] = {
         {"2019", "4", "平成31年4月"}, {"2019", "5", "令和元年5月"}, {"2026", "3", "令和8年3月"},
-        {"2026", "03", "令和8年3月"}, {"2011", "3", "平成23年3月"},
+        {"2011", "3", "平成23年3月"},
+        // The month as typed.
+        {"2026", "03", "令和8年03月"}, {"2011", "03", "平成23年03月"}, {"2019", "04", "平成31年04月"},
     };
     for (const auto& c : cases) {
         test::KeepingOutput out;
@@ -167,10 +169,11 @@ TEST_F(BillingList, FiftyEightCustomersPrintOnTwoPagesOfPdf)
     }
     test::PdfOutput out;
     RepoSeikyu list(tmp.db());
-    ASSERT_TRUE(list.PrintOutList(Month("2026", "5"), false));
+    ASSERT_TRUE(list.PrintOutList(Month("2026", "05"), false));
     const QString p1 = test::PdfText(out.pdf(), 1), p2 = test::PdfText(out.pdf(), 2);
     EXPECT_TRUE(test::PdfText(out.pdf(), 3).trimmed().isEmpty());
-    EXPECT_TRUE(p1.contains(QStringLiteral("令和8年5月"))) << qPrintable(p1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("令和8年05月"))) << qPrintable(p1);  // the month as typed
+    EXPECT_TRUE(p2.contains(QStringLiteral("令和8年05月"))) << qPrintable(p2);
     EXPECT_TRUE(p1.contains(QStringLiteral("宇都宮商店57号")));
     EXPECT_FALSE(p1.contains(QStringLiteral("宇都宮商店58号")));
     EXPECT_TRUE(p1.contains(QStringLiteral("112.5")));

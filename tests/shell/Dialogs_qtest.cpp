@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "shell/Confirm_frm.h"
 #include "shell/Dialogs.h"
+#include "shell/Message_frm.h"
 #include "shell/Request_frm.h"
 #include "shell/gyakuConfirm_frm.h"
 #include "support/TestSupport.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
         QTest::newRow("Confirm_frm") << "Confirm_frm" << "選択" << QSize(440, 147) << true;
         QTest::newRow("gyakuConfirm_frm") << "gyakuConfirm_frm" << "変更" << QSize(435, 140) << false;
         QTest::newRow("Request_frm") << "Request_frm" << "Kavro" << QSize(405, 76) << true;
+        QTest::newRow("Message_frm") << "Message_frm" << "Kavro" << QSize(398, 70) << true;
     }
     void designs()
     {
@@ -129,6 +131,7 @@ private Q_SLOTS:
         if (form == "Confirm_frm") f = std::make_unique<Confirm_frm>();
         if (form == "gyakuConfirm_frm") f = std::make_unique<gyakuConfirm_frm>();
         if (form == "Request_frm") f = std::make_unique<Request_frm>();
+        if (form == "Message_frm") f = std::make_unique<Message_frm>();
         QCOMPARE(f->windowTitle(), caption);
         QCOMPARE(f->size(), size);
         QCOMPARE(f->windowType() == Qt::Tool, toolWindow);
@@ -137,6 +140,25 @@ private Q_SLOTS:
         for (auto* b : f->findChildren<QPushButton*>()) {
             QVERIFY2(!b->autoDefault() && !b->isDefault(), "a default button would answer Enter on an option");
         }
+    }
+
+    // The message form has the label Message, room in it for two lines, and
+    // a picture; no button.
+    void messageForm()
+    {
+        Message_frm f;
+        auto* message = f.findChild<QLabel*>(QStringLiteral("Message"));
+        QVERIFY(message);
+        message->setText(QStringLiteral("請求データを作成しています。終わるまで他の画面で入力しないでください。"
+                                        "終わるとこの画面は閉じます。"));
+        QVERIFY(message->heightForWidth(message->width()) > message->fontMetrics().height());  // two lines
+        QVERIFY(message->heightForWidth(message->width()) <= message->height());
+        auto* picture = f.findChild<QLabel*>(QStringLiteral("Image1"));
+        QVERIFY(picture);
+        QVERIFY(!picture->pixmap().isNull());
+        QVERIFY(!picture->geometry().intersects(message->geometry()));
+        QVERIFY(f.findChildren<QPushButton*>().isEmpty());
+        test::MaybeScreenshot(&f, QStringLiteral("Message_frm"));
     }
 
     void confirm_data()

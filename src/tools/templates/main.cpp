@@ -1,6 +1,7 @@
 // Writes the report templates (Prt/*.xlsx) into the folder given.
 #include "TemplateBook.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
@@ -9,12 +10,23 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: kavro-templates <output folder>\n");
+    // Options are read as options: "--help" asks for the usage and is never
+    // taken for a folder ("--" ends the options for a folder named so).
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes the report templates (*.xlsx) into the folder given."));
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("The folder to write the templates into."));
+    const bool parsed = parser.parse(app.arguments());
+    if (parsed && parser.isSet(help)) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
+    if (!parsed || parser.positionalArguments().size() != 1) {
+        if (!parsed) std::fprintf(stderr, "kavro-templates: %s\n", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
-    const QDir out(args[1]);
+    const QDir out(parser.positionalArguments().constFirst());
     if (!QDir().mkpath(out.absolutePath())) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(out.absolutePath()));
         return 1;

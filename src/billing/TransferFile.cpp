@@ -2,14 +2,12 @@
 
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kavro {
 
@@ -29,22 +27,22 @@ namespace {
 
 [[noreturn]] void fail(int err)
 {
+    int number = 57;
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: throw DiskError(61, QStringLiteral("ディスクの空き容量が不足しています。"));
+    case EFBIG: number = 61; break;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: throw DiskError(71, QStringLiteral("ディスクが準備されていません。"));
+    case ENOMEDIUM: number = 71; break;
     case ENOENT:
-    case ENOTDIR: throw DiskError(76, QStringLiteral("パスが見つかりません。"));
+    case ENOTDIR: number = 76; break;
     case EACCES:
     case EPERM:
-    case EROFS: throw DiskError(70, QStringLiteral("書き込みできません。"));
-    case EISDIR: throw DiskError(75, QStringLiteral("パス名が無効です。"));
-    default:
-        throw DiskError(57, QStringLiteral("デバイス I/O エラーです。(%1)").arg(QString::fromLocal8Bit(std::strerror(err))));
+    case EROFS: number = 70; break;
+    case EISDIR: number = 75; break;
     }
+    throw DiskError(number, FileErrorText(err));
 }
 
 bool namesDrive(const QString& p)
@@ -53,12 +51,6 @@ bool namesDrive(const QString& p)
 }
 
 long long spaceForTest = -1;
-
-// A file descriptor closed however the write ends.
-struct Fd {
-    int fd = -1;
-    ~Fd() { if (fd >= 0) ::close(fd); }
-};
 
 }  // namespace
 
@@ -75,73 +67,30 @@ PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const 
     const QString target = LocalTransferPath(settings, place);
     QDir().mkdir(LocalPath(settings, place.folder));  // one level; an error shows below
     const QFileInfo info(target);
-    const QString dir = info.absolutePath();
-    if (!QFileInfo(dir).isDir()) fail(ENOENT);
+    if (!QFileInfo(info.absolutePath()).isDir()) fail(ENOENT);
     if (info.isDir()) fail(EISDIR);
 
-    QByteArray tmp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    Fd out;
-    out.fd = ::mkstemp(tmp.data());  // mode 0600
-    if (out.fd < 0) fail(errno);
-    const auto abandon = [&](int err) {
-        ::close(out.fd);
-        out.fd = -1;
-        ::unlink(tmp.constData());
-        fail(err);
-    };
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    if (spaceForTest >= 0 && left > spaceForTest) {
-        left = spaceForTest;  // the disk takes this much and no more
-        while (left > 0) {
-            const ssize_t n = ::write(out.fd, p, size_t(left));
-            if (n < 0) break;
-            p += n;
-            left -= n;
-        }
-        abandon(ENOSPC);
+    file_ = std::make_unique<PrivateFile>(target);
+    if (!file_->isOpen()) fail(file_->error());
+    if (spaceForTest >= 0 && bytes.size() > spaceForTest) {
+        file_->write(bytes.constData(), qsizetype(spaceForTest));  // the disk takes this much and no more
+        file_.reset();
+        fail(ENOSPC);
     }
-    while (left > 0) {
-        const ssize_t n = ::write(out.fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= n;
-    }
-    if (::fsync(out.fd) != 0) abandon(errno);
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(tmp.constData());
+    if (!file_->write(bytes) || !file_->flush()) {
+        const int err = file_->error();
+        file_.reset();
         fail(err);
     }
-    temp_ = tmp;
-    target_ = QFile::encodeName(target);
-    folder_ = QFile::encodeName(dir);
 }
 
-PendingTransferFile::~PendingTransferFile()
-{
-    if (!temp_.isEmpty()) ::unlink(temp_.constData());
-}
+PendingTransferFile::~PendingTransferFile() = default;
 
 void PendingTransferFile::put()
 {
-    if (temp_.isEmpty()) return;
-    if (::rename(temp_.constData(), target_.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp_.constData());
-        temp_.clear();
-        fail(err);
-    }
-    temp_.clear();
-    // The rename itself reaches the disk with the folder.
-    Fd folder;
-    folder.fd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY);
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    if (!file_) return;
+    const std::unique_ptr<PrivateFile> file = std::move(file_);
+    if (!file->commit()) fail(file->error());
 }
 
 void SetTransferSpaceForTest(long long bytes)

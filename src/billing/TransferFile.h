@@ -11,11 +11,13 @@
 // writable, 57 any other input/output error.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace kavro {
 
 class InstallSettings;
+class PrivateFile;
 
 class DiskError : public std::runtime_error {
 public:
@@ -67,9 +69,7 @@ public:
     PendingTransferFile& operator=(const PendingTransferFile&) = delete;
 
 private:
-    QByteArray temp_;    // empty once put or removed
-    QByteArray target_;
-    QByteArray folder_;
+    std::unique_ptr<PrivateFile> file_;  // empty once put or removed
 };
 
 // A test seam for a full disk where no small file system can be mounted:

@@ -2,6 +2,7 @@
 #include "shell/ExcelExport.h"
 #include "support/FakeDialogs.h"
 #include "support/FullFolder.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -162,12 +163,7 @@ TEST(GridExport, AWorkbookNeedsOnlyItsOwnFolder)
     test::FullFolder fullTemp;
     if (!fullTemp.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here for a full temporary folder";
     fullTemp.fill();
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(fullTemp.path()));
-    struct Restore {
-        QByteArray value;
-        ~Restore() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
-    } restore{savedTmp};
+    test::ScopedEnv tmp("TMPDIR", fullTemp.path());
     dialogs.clear();
     const QString target = out.filePath(QStringLiteral("一覧.xlsx"));
     EXPECT_TRUE(SaveGridWorkbook(target, QStringLiteral("一覧"), QString(), QString(), sample(), QDate(2024, 5, 6)));

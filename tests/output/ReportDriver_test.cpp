@@ -4,6 +4,7 @@
 #include "output/OutputError.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 using namespace kavro;
@@ -147,24 +148,34 @@ TEST(ReportDriver, NoRecordsOpensNothing)
 
 // A callback that fails part-way: the pages filled before the failure are
 // printed, as they would have been by then; the page it broke off is not.
+// When printing them fails too, the caller still hears of the callback's
+// failure, which is what broke the report off.
 TEST(ReportDriver, AnErrorPrintsThePagesFilledBeforeItAndReachesTheCaller)
 {
     TemplateFolder folder;
     folder.makeSimple(QStringLiteral("取引先一覧"));
+    struct FailingOutput : PageOutput {
+        PageOutput* old = SetPageOutput(this);
+        ~FailingOutput() override { SetPageOutput(old); }
+        void output(const QStringList&, bool, const QString&) override { throw OutputError(QStringLiteral("no printer")); }
+    };
     struct Case {
         int records, failAtRecord;
-        bool failInGokei;
+        bool failInGokei, printerFails;
         std::vector<int> printedFirstRecords;  // column A of row 4 on each printed page
     };
     const Case cases[] = {
-        {70, 60, false, {1}},        // on page 2, after page 1 was full
-        {70, 58, false, {1}},        // the first record of page 2
-        {70, 10, false, {}},         // on page 1: nothing was full yet
-        {115, 0, true, {1, 58}},     // in the totals: pages 1 and 2, not page 3
+        {70, 60, false, false, {1}},      // on page 2, after page 1 was full
+        {70, 58, false, false, {1}},      // the first record of page 2
+        {70, 10, false, false, {}},       // on page 1: nothing was full yet
+        {115, 0, true, false, {1, 58}},   // in the totals: pages 1 and 2, not page 3
+        {70, 60, false, true, {}},        // page 1 cannot be printed either
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAtRecord);
         kavro::test::KeepingOutput out;
+        std::optional<FailingOutput> failing;
+        if (c.printerFails) failing.emplace();
         FakeScreen screen;
         screen.failAtRecord = c.failAtRecord;
         screen.failInGokei = c.failInGokei;
@@ -182,29 +193,6 @@ TEST(ReportDriver, AnErrorPrintsThePagesFilledBeforeItAndReachesTheCaller)
         EXPECT_EQ(printed, c.printedFirstRecords);
         EXPECT_LE(out.jobs.size(), 1u);
     }
-}
-
-// Printing what was filled can fail too: the caller still hears of the
-// callback's failure, which is what broke the report off.
-TEST(ReportDriver, TheCallbacksFailureOutlivesAFailedPrint)
-{
-    TemplateFolder folder;
-    folder.makeSimple(QStringLiteral("取引先一覧"));
-    struct FailingOutput : PageOutput {
-        PageOutput* old = SetPageOutput(this);
-        ~FailingOutput() override { SetPageOutput(old); }
-        void output(const QStringList&, bool, const QString&) override { throw OutputError(QStringLiteral("no printer")); }
-    } out;
-    FakeScreen screen;
-    screen.failAtRecord = 60;
-    MemoryRecordset rs = records(70);
-    try {
-        RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs);
-        ADD_FAILURE() << "the callback's failure did not reach the caller";
-    } catch (const OutputError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("callback failed"));
-    }
-    EXPECT_FALSE(XlsIsOpen());
 }
 
 TEST(ReportDriver, AnOverflowOrAMissingTemplatePrintsNothing)

@@ -2,15 +2,13 @@
 
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kavro {
 
@@ -36,22 +34,22 @@ namespace {
 
 [[noreturn]] void fail(int err)
 {
+    int number = 57;
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: throw DiskError(61, QStringLiteral("ディスクの空き容量が不足しています。"));
+    case EFBIG: number = 61; break;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: throw DiskError(71, QStringLiteral("ディスクが準備されていません。"));
+    case ENOMEDIUM: number = 71; break;
     case ENOENT:
-    case ENOTDIR: throw DiskError(76, QStringLiteral("パスが見つかりません。"));
+    case ENOTDIR: number = 76; break;
     case EACCES:
     case EPERM:
-    case EROFS: throw DiskError(70, QStringLiteral("書き込みできません。"));
-    case EISDIR: throw DiskError(75, QStringLiteral("パス名が無効です。"));
-    default:
-        throw DiskError(57, QStringLiteral("デバイス I/O エラーです。(%1)").arg(QString::fromLocal8Bit(std::strerror(err))));
+    case EROFS: number = 70; break;
+    case EISDIR: number = 75; break;
     }
+    throw DiskError(number, FileErrorText(err));
 }
 
 bool namesDrive(const QString& p)
@@ -80,75 +78,44 @@ PendingTransferFile::PendingTransferFile(const InstallSettings& settings, const 
     const QString target = LocalTransferPath(settings, place);
     QDir().mkdir(LocalPath(settings, place.folder));  // one level; an error shows below
     const QFileInfo info(target);
-    const QString dir = info.absolutePath();
-    if (!QFileInfo(dir).isDir()) fail(ENOENT);
+    if (!QFileInfo(info.absolutePath()).isDir()) fail(ENOENT);
     if (info.isDir()) fail(EISDIR);
 
-    QByteArray tmp = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    fd_ = ::mkstemp(tmp.data());  // mode 0600
-    if (fd_ < 0) fail(errno);
-    temp_ = tmp;
-    target_ = QFile::encodeName(target);
-    folder_ = QFile::encodeName(dir);
+    file_ = std::make_unique<PrivateFile>(target);
+    if (!file_->isOpen()) fail(file_->error());
 }
 
-PendingTransferFile::~PendingTransferFile()
-{
-    if (fd_ >= 0) ::close(fd_);
-    if (!temp_.isEmpty()) ::unlink(temp_.constData());
-}
+PendingTransferFile::~PendingTransferFile() = default;
 
 void PendingTransferFile::abandon(int err)
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.isEmpty()) ::unlink(temp_.constData());
-    temp_.clear();
+    file_.reset();  // removes the temporary file
     fail(err);
 }
 
 void PendingTransferFile::write(const QByteArray& bytes)
 {
-    if (fd_ < 0) abandon(EBADF);
-    const char* p = bytes.constData();
+    if (!file_) abandon(EBADF);
     qsizetype left = bytes.size();
     // The disk of the test seam takes this much and no more.
     const bool full = spaceForTest >= 0 && written_ + left > spaceForTest;
     if (full) left = qsizetype(std::max(0LL, spaceForTest - written_));
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= n;
-        written_ += n;
-    }
+    if (left > 0 && !file_->write(bytes.constData(), left)) abandon(file_->error());
+    written_ += left;
     if (full) abandon(ENOSPC);
 }
 
 void PendingTransferFile::finish()
 {
-    if (fd_ < 0) abandon(EBADF);
-    if (::fsync(fd_) != 0) abandon(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) abandon(errno);
+    if (!file_) abandon(EBADF);
+    if (!file_->flush()) abandon(file_->error());
 }
 
 void PendingTransferFile::put()
 {
-    if (temp_.isEmpty()) return;
-    if (fd_ >= 0) finish();
-    if (::rename(temp_.constData(), target_.constData()) != 0) abandon(errno);
-    temp_.clear();
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    if (!file_) return;
+    const std::unique_ptr<PrivateFile> file = std::move(file_);
+    if (!file->commit()) fail(file->error());
 }
 
 void SetTransferSpaceForTest(long long bytes)

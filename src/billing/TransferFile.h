@@ -11,11 +11,13 @@
 // writable, 57 any other input/output error.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace kavro {
 
 class InstallSettings;
+class PrivateFile;
 
 class DiskError : public std::runtime_error {
 public:
@@ -81,11 +83,8 @@ public:
 private:
     [[noreturn]] void abandon(int err);
 
-    int fd_ = -1;
+    std::unique_ptr<PrivateFile> file_;  // empty once put or removed
     long long written_ = 0;
-    QByteArray temp_;    // empty once put or removed
-    QByteArray target_;
-    QByteArray folder_;
 };
 
 // A test seam for a full disk where no small file system can be mounted:

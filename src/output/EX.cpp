@@ -140,7 +140,13 @@ void XlsRunReport()
         owner.PrintOutDetailGokei(line, ReportHeadRows, page);
         XlsPrint();
     } catch (...) {
-        XlsDiscard();
+        // The pages taken before the failure were printed, as they would
+        // have been by the time it came; the half-filled one is not.
+        try {
+            XlsClose();
+        } catch (...) {
+            // The failure of the report is the one the screen hears of.
+        }
         throw;
     }
     XlsClose();

@@ -51,8 +51,9 @@ void XlsPrint();
 // or to the printer, and the filled copy is discarded.
 void XlsClose();
 // The paged run over ReportRs with ReportOwner's callbacks; prints every
-// page and closes. When a callback fails, the report is dropped unprinted
-// and the error passed on.
+// page and closes. When a callback fails, the pages filled before the
+// failure are printed (the page it broke off is not) and the error is
+// passed on.
 void XlsRunReport();
 
 // The calling order of a paged report, shared by the report screens: with

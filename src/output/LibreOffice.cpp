@@ -30,8 +30,11 @@ QString programDir()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
 }
 
+QString sofficeForTest;
+
 QString sofficePath()
 {
+    if (!sofficeForTest.isEmpty()) return sofficeForTest;
     QString p = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (p.isEmpty()) p = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
     return p;
@@ -48,6 +51,43 @@ bool startGrouped(QProcess& p, const QString& program, const QStringList& args, 
     p.setChildProcessModifier([] { ::setsid(); });
     p.start();
     return p.waitForStarted(30000);
+}
+
+// Whether a process of the group is still alive (a zombie is not: it
+// holds nothing, and one whose parent has gone may never be reaped here).
+bool groupAlive(pid_t group)
+{
+    QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        entry.toInt(&number);
+        if (!number) continue;
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+        if (fields.size() < 3 || fields[0] == "Z" || fields[0] == "X") continue;
+        if (fields[2].toLongLong() == group) return true;
+    }
+    return false;
+}
+
+// Kills everything in the process group of `p` (started by startGrouped)
+// and waits for it to end, so that nothing is left converting or writing
+// into a profile that is about to be removed.
+void killGroup(QProcess& p, qint64 pid)
+{
+    if (pid <= 0) return;
+    if (p.state() != QProcess::NotRunning) ::kill(-pid_t(pid), SIGKILL);
+    p.waitForFinished(10000);
+    // The children that outlive the first process (soffice.bin) are no
+    // children of ours to wait for.
+    const QDeadlineTimer deadline(10000);
+    while (groupAlive(pid_t(pid)) && !deadline.hasExpired()) {
+        ::kill(-pid_t(pid), SIGKILL);
+        QThread::msleep(10);
+    }
 }
 
 // Runs a program in a group of its own (startGrouped) up to its end or the timeout.
@@ -67,8 +107,7 @@ RunResult runGrouped(const QString& program, const QStringList& args, const QPro
     const qint64 pid = p.processId();
     if (!p.waitForFinished(timeoutMs)) {
         res.timedOut = true;
-        if (pid > 0) ::kill(-pid_t(pid), SIGKILL);
-        p.waitForFinished(10000);
+        killGroup(p, pid);
     }
     res.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     res.errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
@@ -95,6 +134,8 @@ QString KavroDataFileOf(const QString& programFolder, const QString& relative)
 
 bool LibreOfficeAvailable() { return !sofficePath().isEmpty(); }
 
+void SetSofficeForTest(const QString& program) { sofficeForTest = program; }
+
 int ConversionProcesses(int pages, int cores)
 {
     // A start costs about as much as converting a dozen pages.
@@ -113,14 +154,26 @@ namespace {
 // One LibreOffice run over consecutive workbooks of the job, with a profile
 // of its own: runs sharing one lose files.
 struct ConversionRun {
+    QStringList inputs;
     QTemporaryDir profile;
     QProcess process;
     qint64 pid = 0;
     bool started = false;
+    QDeadlineTimer deadline;
 };
 
-void startRun(ConversionRun& run, const QString& soffice, const QStringList& inputs, const QString& outDir)
+// Whether LibreOffice itself broke off the run: killed by a signal, or
+// soffice reporting the signal that ended soffice.bin (128 + its number).
+// An input it cannot read ends the run normally.
+bool abortedBySignal(const QProcess& p)
 {
+    if (p.exitStatus() == QProcess::CrashExit) return true;
+    return p.exitCode() > 128 && p.exitCode() <= 128 + SIGRTMAX;
+}
+
+void startRun(ConversionRun& run, const QString& soffice, const QString& outDir)
+{
+    const QStringList& inputs = run.inputs;
     if (!run.profile.isValid()) throw OutputError(QStringLiteral("一時フォルダを作れません"));
     QDir(run.profile.path()).mkpath(QStringLiteral("user"));
     const QString xcu = KavroDataFile(QStringLiteral("lo-profile/registrymodifications.xcu"));
@@ -162,6 +215,9 @@ QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, in
     const QString soffice = sofficePath();
     if (soffice.isEmpty()) throw OutputError(QStringLiteral("LibreOffice が見つかりません"));
 
+    const auto pdfOf = [&](const QFileInfo& workbook) {
+        return QDir(outDir).absoluteFilePath(workbook.completeBaseName() + QStringLiteral(".pdf"));
+    };
     QStringList pdfs, inputs;
     QSet<QString> names;
     for (const QString& w : workbooks) {
@@ -171,38 +227,60 @@ QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, in
             throw OutputError(QStringLiteral("同じ名前のブックは一度に変換できません: %1").arg(fi.fileName()));
         names.insert(fi.completeBaseName());
         inputs << fi.absoluteFilePath();
-        pdfs << QDir(outDir).absoluteFilePath(fi.completeBaseName() + QStringLiteral(".pdf"));
+        pdfs << pdfOf(fi);
         QFile::remove(pdfs.back());
     }
 
     const int n = int(inputs.size());
     const int runsWanted = processes > 0 ? std::min(processes, n) : ConversionProcesses(n, QThread::idealThreadCount());
     const int perRun = (n + runsWanted - 1) / runsWanted;
+    const int limitMs = timeoutMs >= 0 ? timeoutMs : ConversionTimeoutMs(perRun);
     std::vector<std::unique_ptr<ConversionRun>> runs;
-    for (int first = 0; first < n; first += perRun) {
-        runs.push_back(std::make_unique<ConversionRun>());
-        startRun(*runs.back(), soffice, inputs.mid(first, perRun), outDir);
-    }
     const auto killAll = [&] {
         for (auto& r : runs)
-            if (r->started && r->pid > 0 && r->process.state() != QProcess::NotRunning) ::kill(-pid_t(r->pid), SIGKILL);
-        for (auto& r : runs) r->process.waitForFinished(10000);
+            if (r->started) killGroup(r->process, r->pid);
     };
-    for (auto& r : runs)
-        if (!r->started) {
+    // A run over part of the job, started, with its time limit from now.
+    const auto startPart = [&](const QStringList& part) {
+        auto run = std::make_unique<ConversionRun>();
+        run->inputs = part;
+        startRun(*run, soffice, outDir);
+        run->deadline = QDeadlineTimer(limitMs);
+        if (!run->started) {
             killAll();
             throw OutputError(QStringLiteral("LibreOffice を起動できません"));
         }
-    QDeadlineTimer deadline(timeoutMs >= 0 ? timeoutMs : ConversionTimeoutMs(perRun));
+        return run;
+    };
+    for (int first = 0; first < n; first += perRun) runs.push_back(startPart(inputs.mid(first, perRun)));
+
     QString errors;
     bool failed = false;
-    for (auto& r : runs) {
-        if (!r->process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
-            killAll();
-            throw OutputError(QStringLiteral("LibreOffice の変換が時間内に終わりませんでした"));
+    for (auto& run : runs) {
+        for (bool retried = false;; retried = true) {
+            ConversionRun& r = *run;
+            if (!r.process.waitForFinished(int(std::max<qint64>(r.deadline.remainingTime(), 1)))) {
+                killAll();
+                throw OutputError(QStringLiteral("LibreOffice の変換が時間内に終わりませんでした"));
+            }
+            const QString said = QString::fromLocal8Bit(r.process.readAllStandardError()).trimmed();
+            if (!abortedBySignal(r.process)) {
+                errors += said;
+                if (r.process.exitCode() != 0) failed = true;
+                break;
+            }
+            if (retried) {
+                killAll();
+                throw OutputError(QStringLiteral("LibreOffice が異常終了しました (%1): %2")
+                                      .arg(QFileInfo(r.inputs.value(0)).fileName(), said));
+            }
+            // LibreOffice itself gives up now and then, more often under
+            // load: the run is tried once more, on a new profile, before
+            // the job fails.
+            killGroup(r.process, r.pid);
+            for (const QString& in : r.inputs) QFile::remove(pdfOf(QFileInfo(in)));
+            run = startPart(r.inputs);
         }
-        errors += QString::fromLocal8Bit(r->process.readAllStandardError()).trimmed();
-        if (r->process.exitStatus() != QProcess::NormalExit || r->process.exitCode() != 0) failed = true;
     }
     // soffice reports success even when a file failed: the PDFs decide.
     for (const QString& pdf : pdfs)

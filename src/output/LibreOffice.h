@@ -19,10 +19,12 @@ QString KavroDataFileOf(const QString& programFolder, const QString& relative);
 // in the same order). A long job is split into runs of consecutive
 // workbooks that LibreOffice converts side by side, each run with a profile
 // of its own that is removed afterwards; a short one is one run.
-// `processes` 0 lets ConversionProcesses decide. A conversion that takes
-// longer than timeoutMs (-1: ConversionTimeoutMs of the largest run) is
-// killed with every process it started. Throws OutputError when LibreOffice
-// is missing, fails, or leaves a PDF missing or empty.
+// `processes` 0 lets ConversionProcesses decide. A run that takes longer
+// than timeoutMs (-1: ConversionTimeoutMs of the largest run) is killed with
+// every process of the job, and none is left when this returns. A run that
+// LibreOffice itself aborts (a signal, not an input it cannot read) is tried
+// once more. Throws OutputError when LibreOffice is missing, aborts twice,
+// fails, or leaves a PDF missing or empty.
 QStringList ConvertToPdf(const QStringList& workbooks, const QString& outDir, int timeoutMs = -1, int processes = 0);
 
 // How many LibreOffice runs convert a job of `pages` workbooks at once: one
@@ -37,5 +39,7 @@ void JoinPdf(const QStringList& pdfs, const QString& target);
 
 // Whether LibreOffice can be started at all.
 bool LibreOfficeAvailable();
+// A test seam: the program run in place of soffice (empty: soffice again).
+void SetSofficeForTest(const QString& program);
 
 }  // namespace kavro

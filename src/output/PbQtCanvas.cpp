@@ -2,6 +2,7 @@
 
 #include "output/FM.h"
 #include "output/PB.h"
+#include "platform/PrivateFile.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -11,6 +12,16 @@ namespace kavro {
 
 namespace {
 int roundTwips(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The printer writes its PDF file by name and keeps the mode it finds: the
+// file is made readable by its owner only before the printer opens it. A
+// file that cannot be made fails the printer's own start.
+bool beginPrivate(QPainter& painter, QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        CreatePrivateFile(printer.outputFileName());
+    return painter.begin(&printer);
+}
 }  // namespace
 
 PbQtCanvas::PbQtCanvas() { resetFont(); }
@@ -68,7 +79,7 @@ void PbQtCanvas::paintLine(QPainter& p, int x1, int y1, int x2, int y2)
 PbPrinterCanvas::PbPrinterCanvas(QPrinter& printer) : printer_(printer)
 {
     printer_.setFullPage(true);
-    if (!painter_.begin(&printer_))
+    if (!beginPrivate(painter_, printer_))
         throw PbError(482, QStringLiteral("プリンタ エラーです。"));
 }
 
@@ -128,7 +139,7 @@ void PbJobCanvas::drawLine(int x1, int y1, int x2, int y2)
 void PbJobCanvas::endPage(bool)
 {
     // The first page opens the printer document, each later one a new sheet.
-    if (!(pages_ == 0 ? painter_.begin(&printer_) : printer_.newPage())) {
+    if (!(pages_ == 0 ? beginPrivate(painter_, printer_) : printer_.newPage())) {
         ops_.clear();
         throw PbError(482, QStringLiteral("プリンタ エラーです。"));
     }

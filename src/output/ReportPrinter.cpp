@@ -1,6 +1,7 @@
 #include "output/ReportPrinter.h"
 
 #include "output/OutputError.h"
+#include "platform/PrivateFile.h"
 #include "shell/SharedState.h"
 
 #include <QDateTime>
@@ -66,8 +67,9 @@ void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
         if (target.isEmpty()) target = PdfFileFor(title);
         // The file is this job's; the next one gets its own.
         printer.setOutputFileName(QString());
-        QFile::remove(target);
-        if (!QFile::copy(pdf, target)) throw OutputError(QStringLiteral("PDF を書けません: %1").arg(target));
+        int err = 0;
+        if (!CopyPrivateFile(pdf, target, &err))
+            throw OutputError(QStringLiteral("PDF を書けません: %1\n%2").arg(target, FileErrorText(err)));
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "shell/ExcelExport.h"
 
+#include "platform/PrivateFile.h"
 #include "shell/Dialogs.h"
 
 #include <QDateTime>
@@ -12,8 +13,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QUrl>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace kavro {
@@ -87,7 +88,12 @@ bool WriteGridWorkbook(const QString& path, const QString& title, const QString&
                        const ExportGrid& grid, const QDate& today)
 {
     if (grid.rows.empty()) return false;
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    // The library's own temporary files go beside the workbook, not into
+    // the shared temporary folder, which may be full when the target is not.
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = tmpdir.data();
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!wb) return false;
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
 
@@ -143,31 +149,44 @@ bool WriteGridWorkbook(const QString& path, const QString& title, const QString&
 void GridToExcel(const QString& title, const QString& cond1, const QString& cond2, QTableWidget* grid)
 {
     if (!grid) return;
-    try {
-        const ExportGrid contents = GridContents(*grid);
-        QTemporaryDir tmp;
-        const QString made = tmp.filePath(QStringLiteral("export.xlsx"));
-        if (tmp.isValid() && WriteGridWorkbook(made, title, cond1, cond2, contents, QDate::currentDate())) {
-            QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (dir.isEmpty()) dir = QDir::homePath();
-            QString name = title.isEmpty() ? QStringLiteral("一覧") : title;
-            name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-            QString target = QFileDialog::getSaveFileName(grid->window(), QStringLiteral("名前を付けて保存"),
-                                                          QDir(dir).filePath(name + QStringLiteral(".xlsx")),
-                                                          QStringLiteral("Excel ブック (*.xlsx)"));
-            if (!target.isEmpty()) {
-                if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".xlsx");
-                QFile::remove(target);  // the dialog has asked before overwriting
-                if (QFile::copy(made, target))
-                    OpenSavedWorkbook(target, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
-                else
-                    Alert(QStringLiteral("ブックを %1 に保存できませんでした。").arg(QDir::toNativeSeparators(target)));
-            }
+    const ExportGrid contents = GridContents(*grid);
+    if (contents.rows.empty()) {
+        Alert(QStringLiteral("出力する行がありません。"));
+    } else {
+        QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (dir.isEmpty()) dir = QDir::homePath();
+        QString name = title.isEmpty() ? QStringLiteral("一覧") : title;
+        name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+        QString target = QFileDialog::getSaveFileName(grid->window(), QStringLiteral("名前を付けて保存"),
+                                                      QDir(dir).filePath(name + QStringLiteral(".xlsx")),
+                                                      QStringLiteral("Excel ブック (*.xlsx)"));
+        if (!target.isEmpty()) {
+            if (QFileInfo(target).suffix().isEmpty()) target += QStringLiteral(".xlsx");
+            if (SaveGridWorkbook(target, title, cond1, cond2, contents, QDate::currentDate()))
+                OpenSavedWorkbook(target, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
         }
-    } catch (...) {
-        // The export is a convenience: a failure in it reports nothing.
     }
     if (grid->rowCount() > 0) grid->setCurrentCell(grid->rowCount() - 1, std::max(0, grid->currentColumn()));
+}
+
+bool SaveGridWorkbook(const QString& target, const QString& title, const QString& cond1, const QString& cond2,
+                      const ExportGrid& grid, const QDate& today)
+{
+    // The earlier file (the dialog has asked before overwriting it) stays
+    // until the new workbook is whole.
+    PrivateFile file(target);
+    int err = file.error();
+    if (file.isOpen()) {
+        errno = 0;
+        const bool written = WriteGridWorkbook(file.path(), title, cond1, cond2, grid, today);
+        err = errno;
+        if (written && file.commit()) return true;
+        if (written || err == 0) err = file.error();
+    }
+    QString text = QStringLiteral("ブックを %1 に保存できませんでした。").arg(QDir::toNativeSeparators(target));
+    if (err != 0) text += u'\n' + FileErrorText(err);
+    Alert(text);
+    return false;
 }
 
 void OpenSavedWorkbook(const QString& path, const std::function<bool(const QUrl&)>& open)

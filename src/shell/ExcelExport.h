@@ -34,15 +34,22 @@ ExportGrid GridContents(const QTableWidget& grid);
 // title in row 2 over the middle column (18 pt), A4 the two conditions,
 // grid row r in sheet row r + 6, and thin borders over the grid block.
 // Cells are texts or numbers, never formulas. A grid without rows writes
-// nothing and returns false.
+// nothing and returns false. Nothing is written outside path's folder.
 bool WriteGridWorkbook(const QString& path, const QString& title, const QString& cond1, const QString& cond2,
                        const ExportGrid& grid, const QDate& today);
 
-// The "Excel" button of the list screens: builds the workbook, asks where to
-// keep it (Cancel discards it) and opens it in the desktop's spreadsheet
-// program. A workbook that cannot be saved or opened is said so, with the
-// place it was kept; other errors are ignored. Afterwards the grid's
-// current row is its last.
+// Saves the workbook at target, readable by its owner only: it is written
+// beside the target and renamed over it, so that an earlier file stays until
+// the new one is whole. A workbook that cannot be saved is said so, with
+// the reason, and false returned.
+bool SaveGridWorkbook(const QString& target, const QString& title, const QString& cond1, const QString& cond2,
+                      const ExportGrid& grid, const QDate& today);
+
+// The "Excel" button of the list screens: asks where to keep the workbook
+// (Cancel keeps nothing), saves it (SaveGridWorkbook) and opens it in the
+// desktop's spreadsheet program. A grid with nothing to export, and a
+// workbook that cannot be saved or opened, are said so. Afterwards the
+// grid's current row is its last.
 void GridToExcel(const QString& title, const QString& cond1, const QString& cond2, QTableWidget* grid);
 // Opens the saved workbook through `open` (the desktop's launcher); when it
 // cannot, tells where the workbook was saved.

@@ -35,6 +35,7 @@
 #include "shell/etc_frm.h"
 #include "support/FakeDialogs.h"
 #include "support/FormTest.h"
+#include "support/FullFolder.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -43,10 +44,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <csignal>
 #include <functional>
-#include <sys/mount.h>
-#include <sys/resource.h>
 
 using namespace kavro;
 
@@ -76,53 +74,6 @@ void enter(QLineEdit* box, const QString& text)
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
 }
-
-// A folder of a small file system of its own that can be filled to the
-// last byte: a full disk. Only where this process may mount one (root).
-class FullFolder {
-public:
-    FullFolder()
-    {
-        mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, "size=2m") == 0;
-    }
-    ~FullFolder()
-    {
-        if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-    void fill()
-    {
-        QFile f(QDir(path()).filePath(QStringLiteral("filler")));
-        f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size()) {}
-        while (f.write("x", 1) == 1) {}
-    }
-    void release() { QFile::remove(QDir(path()).filePath(QStringLiteral("filler"))); }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
-
-// Where no file system can be mounted: writes past a small file size fail,
-// which the engine reports as an I/O error rather than a full disk.
-class FileSizeLimit {
-public:
-    void apply()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit l = saved_;
-        l.rlim_cur = 512;  // no journal fits
-        ::setrlimit(RLIMIT_FSIZE, &l);
-    }
-    void lift() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_ {};
-};
 
 struct ScreenCase {
     const char* name;
@@ -524,8 +475,8 @@ class SaveFailures : public QObject {
 
     void run(bool fullFolder)
     {
-        FullFolder full;
-        FileSizeLimit limit;
+        test::FullFolder full;
+        test::FileSizeLimit limit;
         const bool mounted = fullFolder && full.mounted();
         if (fullFolder)
             qInfo("full folder: %s", mounted ? "a 2 MB tmpfs filled to its last byte"

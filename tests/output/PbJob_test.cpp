@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -107,4 +108,30 @@ TEST_F(PrintJob, AJobWithoutAFinishedPageWritesNothing)
     PbPrinter().setOutputFileName(file);
     document(QStringLiteral("alone"));
     EXPECT_EQ(pages(), QStringList{"alone"});
+}
+
+// The PDF holds names and amounts: the owner's only, even when the dialog
+// named a file that was readable by everyone, for a job and a lone document.
+TEST_F(PrintJob, ThePdfIsReadableByItsOwnerOnly)
+{
+    const std::function<void()> prints[] = {
+        [] {
+            PbJob run(QStringLiteral("請求書"));
+            document(QStringLiteral("in a job"));
+        },
+        [] { document(QStringLiteral("alone")); },
+    };
+    for (const auto& print : prints) {
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier print");
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        PbPrinter().setOutputFileName(file);
+        print();
+        EXPECT_EQ(pages().size(), 1);
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions());
+    }
 }

@@ -4,6 +4,7 @@
 #include "output/OutputError.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 using namespace kavro;
@@ -17,6 +18,7 @@ class FakeScreen : public ReportScreen {
 public:
     std::vector<std::string> log;
     int failAtRecord = 0;
+    bool failInGokei = false;
 
     void ClrDetail() override
     {
@@ -38,6 +40,7 @@ public:
     void PrintOutFooter() override { log.push_back("Footer"); }
     void PrintOutDetailGokei(std::int16_t line, std::int16_t head, std::int16_t page) override
     {
+        if (failInGokei) throw OutputError(QStringLiteral("callback failed"));
         log.push_back("Gokei " + std::to_string(line) + "," + std::to_string(head) + "," + std::to_string(page));
     }
 };
@@ -143,18 +146,60 @@ TEST(ReportDriver, NoRecordsOpensNothing)
     EXPECT_TRUE(out.jobs.empty());
 }
 
-TEST(ReportDriver, AnErrorEndsTheReportUnprintedAndReachesTheCaller)
+// A callback that fails part-way: the pages filled before the failure are
+// printed, as they would have been by then; the page it broke off is not.
+// When printing them fails too, the caller still hears of the callback's
+// failure, which is what broke the report off.
+TEST(ReportDriver, AnErrorPrintsThePagesFilledBeforeItAndReachesTheCaller)
+{
+    TemplateFolder folder;
+    folder.makeSimple(QStringLiteral("取引先一覧"));
+    struct FailingOutput : PageOutput {
+        PageOutput* old = SetPageOutput(this);
+        ~FailingOutput() override { SetPageOutput(old); }
+        void output(const QStringList&, bool, const QString&) override { throw OutputError(QStringLiteral("no printer")); }
+    };
+    struct Case {
+        int records, failAtRecord;
+        bool failInGokei, printerFails;
+        std::vector<int> printedFirstRecords;  // column A of row 4 on each printed page
+    };
+    const Case cases[] = {
+        {70, 60, false, false, {1}},      // on page 2, after page 1 was full
+        {70, 58, false, false, {1}},      // the first record of page 2
+        {70, 10, false, false, {}},       // on page 1: nothing was full yet
+        {115, 0, true, false, {1, 58}},   // in the totals: pages 1 and 2, not page 3
+        {70, 60, false, true, {}},        // page 1 cannot be printed either
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAtRecord);
+        kavro::test::KeepingOutput out;
+        std::optional<FailingOutput> failing;
+        if (c.printerFails) failing.emplace();
+        FakeScreen screen;
+        screen.failAtRecord = c.failAtRecord;
+        screen.failInGokei = c.failInGokei;
+        MemoryRecordset rs = records(c.records);
+        try {
+            RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs);
+            ADD_FAILURE() << "the callback's failure did not reach the caller";
+        } catch (const OutputError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("callback failed"));
+        }
+        EXPECT_FALSE(XlsIsOpen());
+        std::vector<int> printed;
+        for (const auto& job : out.jobs)
+            for (const auto& page : job.pages) printed.push_back(page->cellText(QStringLiteral("A4")).toInt());
+        EXPECT_EQ(printed, c.printedFirstRecords);
+        EXPECT_LE(out.jobs.size(), 1u);
+    }
+}
+
+TEST(ReportDriver, AnOverflowOrAMissingTemplatePrintsNothing)
 {
     TemplateFolder folder;
     folder.makeSimple(QStringLiteral("取引先一覧"));
     kavro::test::KeepingOutput out;
-    {
-        FakeScreen screen;
-        screen.failAtRecord = 60;  // on page 2, after page 1 was taken
-        MemoryRecordset rs = records(70);
-        EXPECT_THROW(RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs), OutputError);
-        EXPECT_FALSE(XlsIsOpen());
-    }
     {
         // The counters are 16-bit: more records than that is an overflow.
         FakeScreen screen;

@@ -5,6 +5,7 @@
 #include "output/EX.h"
 #include "output/LibreOffice.h"
 #include "output/OutputError.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,40 @@ TEST(ReportPdf, CustomerListOverTwoPages)
     }
 }
 
+// The list broken off on page 2 by a failing callback: page 1, full before
+// the failure, is converted and printed; the half-filled page 2 is not.
+TEST(ReportPdf, ACustomerListBrokenOffPrintsThePagesFilledBefore)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    struct BrokenOff : CustomerListScreen {
+        void PrintOutDetail(Recordset& rs, std::int16_t row) override
+        {
+            if (rs.value(QStringLiteral("Code")).toInt() == 1060) throw OutputError(QStringLiteral("読めない行"));
+            CustomerListScreen::PrintOutDetail(rs, row);
+        }
+    };
+    kavro::test::TemplateFolder folder;
+    ASSERT_TRUE(MakeTemplates(folder));
+    MemoryRecordset rs({QStringLiteral("Code"), QStringLiteral("Namae"), QStringLiteral("Koza")});
+    for (int i = 1; i <= 70; ++i)
+        rs.addRow({Value(1000 + i), QStringLiteral("山田商店%1号").arg(i), QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'))});
+    PdfOutput out;
+    BrokenOff screen;
+    EXPECT_THROW(RunPagedReport(QStringLiteral("取引先一覧"), 58, 3, screen, rs), OutputError);
+    ASSERT_EQ(out.pdfs.size(), 1);
+    const QString p1 = PdfText(out.pdf(), 1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("山田商店1号"))) << qPrintable(p1);
+    EXPECT_TRUE(p1.contains(QStringLiteral("山田商店57号")));
+    EXPECT_TRUE(PdfText(out.pdf(), 2).isEmpty());
+    EXPECT_FALSE(PdfText(out.pdf()).contains(QStringLiteral("山田商店58号")));
+
+    const QString keep = qEnvironmentVariable("KAVRO_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(out.pdf(), keep);
+    }
+}
+
 TEST(ReportPdf, AFailedConversionIsAnError)
 {
     if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
@@ -123,44 +158,85 @@ QStringList ninePages(const QTemporaryDir& dir)
     return pages;
 }
 
+// The temporary folder where the conversion makes its profiles, watched:
+// what is left in it, and any process still running on one of them.
+class WatchedTemp {
+public:
+    WatchedTemp() : env_("TMPDIR", dir_.path()) {}
+    std::string leftOver() const
+    {
+        QStringList left = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QProcess pgrep;
+        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), dir_.path()});
+        pgrep.waitForFinished(10000);
+        if (pgrep.exitCode() == 0) left << QStringLiteral("process ") + QString::fromLocal8Bit(pgrep.readAllStandardOutput()).trimmed();
+        return left.join(u' ').toStdString();
+    }
+
+private:
+    QTemporaryDir dir_;
+    test::ScopedEnv env_;
+};
+
+// A shell script run in place of soffice: it logs each call, finds the
+// output folder and the workbooks in its arguments, and then does what
+// `body` says; `convert` writes a small PDF for each workbook.
+class FakeSoffice {
+public:
+    explicit FakeSoffice(const QString& body)
+    {
+        QFile f(dir_.filePath(QStringLiteral("soffice")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\nulimit -c 0\necho call >> '%1'\ncalls=$(wc -l < '%1')\n"
+                               "prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && outdir=$a; prev=$a; done\n"
+                               "convert() { for a in \"$@\"; do case $a in *.xlsx) "
+                               "printf '%%PDF-1.4\\n' > \"$outdir/$(basename \"$a\" .xlsx).pdf\";; esac; done; }\n%2\n")
+                    .arg(log(), body)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SetSofficeForTest(f.fileName());
+    }
+    ~FakeSoffice() { SetSofficeForTest(QString()); }
+    int calls() const
+    {
+        QFile f(log());
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+private:
+    QString log() const { return dir_.filePath(QStringLiteral("calls")); }
+    QTemporaryDir dir_;
+};
+
 }  // namespace
 
 TEST(ReportPdf, AFailingOrLateRunIsAnErrorAndLeavesNoProfileOrProcess)
 {
-    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
     QStringList pages = ninePages(dir);
-    // The temporary folder of the conversion's profiles, watched empty.
-    QTemporaryDir tmp;
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-    struct Restore {
-        QByteArray value;
-        ~Restore() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
-    } restore{savedTmp};
-    const auto leftOver = [&] {
-        QStringList left = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        QProcess pgrep;  // any LibreOffice still running on one of these profiles
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), tmp.path()});
-        pgrep.waitForFinished(10000);
-        if (pgrep.exitCode() == 0) left << QStringLiteral("process ") + QString::fromLocal8Bit(pgrep.readAllStandardOutput()).trimmed();
-        return left;
-    };
 
     // The seventh page cannot be read: its run fails, the others do not.
-    QFile junk(pages[6]);
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    junk.write("PK not really");
-    junk.close();
-    try {
-        ConvertToPdf(pages, dir.path(), -1, 3);
-        ADD_FAILURE() << "a failed run went unreported";
-    } catch (const OutputError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("page-00007"))) << e.message().toStdString();
+    if (LibreOfficeAvailable()) {
+        WatchedTemp tmp;
+        QFile junk(pages[6]);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write("PK not really");
+        junk.close();
+        try {
+            ConvertToPdf(pages, dir.path(), -1, 3);
+            ADD_FAILURE() << "a failed run went unreported";
+        } catch (const OutputError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("page-00007"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(tmp.leftOver(), "");
     }
-    EXPECT_EQ(leftOver().join(u' ').toStdString(), "");
 
-    // A time limit passed: every run is ended and its profile removed.
+    // A time limit passed, by runs that never end whatever the machine,
+    // each with a child that outlives it as soffice.bin does: every run is
+    // ended with its children, and its profile removed.
+    FakeSoffice never(QStringLiteral("sh -c 'while :; do sleep 1; done' soffice.bin \"$@\" &\nwait"));
+    WatchedTemp tmp;
     pages = ninePages(dir);
     try {
         ConvertToPdf(pages, dir.path(), 1000, 3);
@@ -168,7 +244,46 @@ TEST(ReportPdf, AFailingOrLateRunIsAnErrorAndLeavesNoProfileOrProcess)
     } catch (const OutputError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("時間内に終わりませんでした"))) << e.message().toStdString();
     }
-    EXPECT_EQ(leftOver().join(u' ').toStdString(), "");
+    EXPECT_EQ(never.calls(), 3);
+    EXPECT_EQ(tmp.leftOver(), "");
+}
+
+// A run that LibreOffice itself aborts (killed by a signal, or soffice
+// passing on the signal of soffice.bin as 128 + its number) is tried once
+// more on a new profile; an input it cannot read, or an error exit, is not.
+TEST(ReportPdf, ARunThatLibreOfficeAbortsIsTriedOnceMore)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        int calls;
+        const char* error;  // part of the message; null: the job converts
+    };
+    const Case cases[] = {
+        {"aborted once", "[ \"$calls\" -eq 1 ] && kill -ABRT $$\nconvert \"$@\"", 2, nullptr},
+        {"soffice.bin aborted once", "[ \"$calls\" -eq 1 ] && exit 134\nconvert \"$@\"", 2, nullptr},
+        {"aborted every time", "kill -ABRT $$", 2, "LibreOffice が異常終了しました (page-00001.xlsx)"},
+        {"an unreadable input", "exit 0", 1, "PDF に変換できませんでした (page-00001.pdf)"},
+        {"an error exit", "convert \"$@\"\nexit 1", 1, "LibreOffice がエラーで終了しました"},
+    };
+    QTemporaryDir dir;
+    const QStringList pages = ninePages(dir).mid(0, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSoffice soffice(QString::fromUtf8(c.body));
+        WatchedTemp tmp;
+        try {
+            const QStringList pdfs = ConvertToPdf(pages, dir.path(), -1, 1);
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_EQ(pdfs.size(), 2);
+            for (const QString& pdf : pdfs) EXPECT_GT(QFileInfo(pdf).size(), 0) << pdf.toStdString();
+        } catch (const OutputError& e) {
+            ASSERT_NE(c.error, nullptr) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.error))) << e.message().toStdString();
+        }
+        EXPECT_EQ(soffice.calls(), c.calls);
+        EXPECT_EQ(tmp.leftOver(), "");
+    }
 }
 
 TEST(ReportPdf, ChunksConvertedSideBySideAreJoinedInOrder)

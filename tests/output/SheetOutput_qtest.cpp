@@ -9,8 +9,10 @@
 #include "output/SheetPreview.h"
 #include "shell/ExcelExport.h"
 #include "shell/SharedState.h"
+#include "support/FakeDialogs.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -121,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(QStringList({docs.filePath(files[0]), docs.filePath(files[1])}), proposals);
         QVERIFY(test::PdfText(docs.filePath(files[0])).contains(QStringLiteral("一件目")));
         QVERIFY(test::PdfText(docs.filePath(files[1])).contains(QStringLiteral("二件目")));
+        for (const QString& f : files)  // names and amounts: the owner's only
+            QCOMPARE(QFile::permissions(docs.filePath(f)) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                     QFile::Permissions());
         QVERIFY(!QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("print.pdf"))));
 
         // Preview mode: nothing is asked before the preview; its 印刷 asks, once.
@@ -160,6 +165,16 @@ private Q_SLOTS:
         QVERIFY(g.columns[0].widthTwips > 10);
         QVERIFY(!g.columns[0].numeric);
         QVERIFY(g.columns[2].numeric);
+    }
+
+    void anExportOfNothingSaysSo()
+    {
+        QTableWidget t(0, 2);
+        t.horizontalHeader()->hide();
+        test::FakeDialogs dialogs;
+        test::ScopedDialogProvider use(dialogs);
+        GridToExcel(QStringLiteral("一覧"), QString(), QString(), &t);
+        QCOMPARE(dialogs.alerts(), QStringList{QStringLiteral("出力する行がありません。")});
     }
 };
 

@@ -1,11 +1,15 @@
 #include "output/Workbook.h"
 #include "shell/ExcelExport.h"
 #include "support/FakeDialogs.h"
+#include "support/FullFolder.h"
+#include "support/TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace kavro;
 
@@ -85,6 +89,86 @@ TEST(GridExport, AWorkbookThatCannotBeOpenedIsSaidWhereItIs)
     OpenSavedWorkbook(QStringLiteral("/home/kavro/Documents/料金表.xlsx"), [](const QUrl&) { return false; });
     ASSERT_EQ(dialogs.alerts().size(), 1);
     EXPECT_TRUE(dialogs.alerts()[0].contains(QStringLiteral("/home/kavro/Documents/料金表.xlsx に保存しました")));
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QFile::Permissions beyondOwner(const QString& path)
+{
+    return QFile::permissions(path) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+}  // namespace
+
+// The user chose to overwrite a workbook; the disk fills up while the new one
+// is written: the earlier file is still there, whole, and the message says
+// why. Once there is room the same export replaces it, readable by its owner
+// only. A tmpfs filled to its last byte where the test may mount one, else a
+// file size limit.
+TEST(GridExport, AFullFolderKeepsTheEarlierWorkbookAndSaysWhy)
+{
+    test::FullFolder full;
+    test::FileSizeLimit limit;
+    QTemporaryDir plain;
+    const QString dir = full.mounted() ? full.path() : plain.path();
+    std::cout << "full folder: " << (full.mounted() ? "a 2 MB tmpfs filled to its last byte" : "a file size limit") << "\n";
+    const QString target = QDir(dir).filePath(QStringLiteral("料金表.xlsx"));
+    const QByteArray earlier = "the workbook saved last month";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    test::FakeDialogs dialogs;
+    test::ScopedDialogProvider use(dialogs);
+    if (full.mounted()) full.fill();
+    else limit.apply();
+    EXPECT_FALSE(SaveGridWorkbook(target, QStringLiteral("ガス料金表"), QString(), QString(), sample(), QDate(2024, 5, 6)));
+    limit.lift();
+    full.release();
+    ASSERT_EQ(dialogs.alerts().size(), 1);
+    EXPECT_EQ(dialogs.alerts()[0], QStringLiteral("ブックを %1 に保存できませんでした。\nディスクの空き容量が不足しています。")
+                                       .arg(QDir::toNativeSeparators(target)));
+    EXPECT_EQ(contentOf(target), earlier);
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("料金表.xlsx")});
+
+    dialogs.clear();
+    EXPECT_TRUE(SaveGridWorkbook(target, QStringLiteral("ガス料金表"), QString(), QString(), sample(), QDate(2024, 5, 6)));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(Workbook(target).cellText(QStringLiteral("B2")), QStringLiteral("ガス料金表"));
+    EXPECT_EQ(beyondOwner(target), QFile::Permissions());
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("料金表.xlsx")});
+}
+
+// A folder that is not there is said so; a full temporary folder does not
+// matter, since nothing is written outside the target's folder.
+TEST(GridExport, AWorkbookNeedsOnlyItsOwnFolder)
+{
+    test::FakeDialogs dialogs;
+    test::ScopedDialogProvider use(dialogs);
+    QTemporaryDir out;
+    const QString nowhere = out.filePath(QStringLiteral("なし/一覧.xlsx"));
+    EXPECT_FALSE(SaveGridWorkbook(nowhere, QStringLiteral("一覧"), QString(), QString(), sample(), QDate(2024, 5, 6)));
+    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("ブックを %1 に保存できませんでした。\nパスが見つかりません。")
+                                                 .arg(QDir::toNativeSeparators(nowhere))});
+
+    test::FullFolder fullTemp;
+    if (!fullTemp.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here for a full temporary folder";
+    fullTemp.fill();
+    test::ScopedEnv tmp("TMPDIR", fullTemp.path());
+    dialogs.clear();
+    const QString target = out.filePath(QStringLiteral("一覧.xlsx"));
+    EXPECT_TRUE(SaveGridWorkbook(target, QStringLiteral("一覧"), QString(), QString(), sample(), QDate(2024, 5, 6)));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(Workbook(target).cellText(QStringLiteral("A7")), QStringLiteral("0012"));
 }
 
 TEST(GridExport, TitlePlacementAndEmptyGrids)

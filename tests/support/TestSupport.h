@@ -2,6 +2,7 @@
 // Shared fixtures of the tests: a temporary folder with a fresh database.
 #include "platform/Database.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -32,6 +33,23 @@ private:
 // Windows font names map onto IPAex as the installed aliases map them, for
 // machines without those.
 bool EnsureGuiApp();
+
+// An environment variable set for the scope's life, then as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 // When KAVRO_SHOT_DIR is set (a run under Xvfb), saves a picture of the
 // widget's window as <dir>/<name>.png, for a person to look at.

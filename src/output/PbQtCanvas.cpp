@@ -2,6 +2,7 @@
 
 #include "output/FM.h"
 #include "output/PB.h"
+#include "output/SearchableFont.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -36,23 +37,26 @@ void PbQtCanvas::setFontSize(int points)
 
 double PbQtCanvas::pxPerTwip() { return target()->logicalDpiX() / 1440.0; }
 
+QFont PbQtCanvas::drawnFont() const { return toPdf_ ? SearchableFont(font_) : font_; }
+
 int PbQtCanvas::textWidth(const QString& text)
 {
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawnFont(), target());
     return roundTwips(fm.horizontalAdvance(text) / pxPerTwip());
 }
 
 int PbQtCanvas::textHeight(const QString& text)
 {
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawnFont(), target());
     return roundTwips(fm.height() / pxPerTwip());
 }
 
 void PbQtCanvas::paintText(QPainter& p, int x, int y, const QString& text)
 {
-    p.setFont(font_);
+    const QFont drawn = drawnFont();
+    p.setFont(drawn);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawn, target());
     const double k = pxPerTwip();
     p.drawText(QPointF(x * k, y * k + fm.ascent()), text);
 }
@@ -67,6 +71,7 @@ void PbQtCanvas::paintLine(QPainter& p, int x1, int y1, int x2, int y2)
 
 PbPrinterCanvas::PbPrinterCanvas(QPrinter& printer) : printer_(printer)
 {
+    toPdf_ = true;
     printer_.setFullPage(true);
     if (!painter_.begin(&printer_))
         throw PbError(482, QStringLiteral("プリンタ エラーです。"));
@@ -97,6 +102,7 @@ void PbPrinterCanvas::abandon()
 
 PbJobCanvas::PbJobCanvas(QPrinter& printer) : printer_(printer)
 {
+    toPdf_ = true;
     printer_.setFullPage(true);
 }
 

@@ -168,7 +168,7 @@ void PbPreviewCanvas::drawText(int x, int y, const QString& text)
     p.setRenderHint(QPainter::TextAntialiasing);
     paintText(p, x, y, text);
     p.end();
-    form_.update();
+    form_.refresh();
 }
 
 void PbPreviewCanvas::drawLine(int x1, int y1, int x2, int y2)
@@ -176,7 +176,7 @@ void PbPreviewCanvas::drawLine(int x1, int y1, int x2, int y2)
     QPainter p(&form_.canvas());
     paintLine(p, x1, y1, x2, y2);
     p.end();
-    form_.update();
+    form_.refresh();
 }
 
 void PbPreviewCanvas::endPage(bool last)

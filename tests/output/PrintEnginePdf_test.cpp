@@ -31,6 +31,16 @@ std::vector<Word> words(const QString& pdf, int page)
     return r;
 }
 
+// The program's printer writing A4 into the file, chosen.
+void PrintTo(const QString& file)
+{
+    QPrinter& printer = PbPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PbSetPrinterChosen(true);
+}
+
 }  // namespace
 
 TEST(PbPdf, DocumentLandsAtItsTwips)
@@ -38,11 +48,7 @@ TEST(PbPdf, DocumentLandsAtItsTwips)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath("doc.pdf");
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PbSetPrinterChosen(true);
+    PrintTo(file);
 
     const bool savedMode = PreviewMode;
     PreviewMode = false;
@@ -121,11 +127,7 @@ TEST(PbPdf, TheTextOfThePdfIsTheCharactersDrawn)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath("text.pdf");
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PbSetPrinterChosen(true);
+    PrintTo(file);
 
     // Characters the font draws with a glyph it shares with another code
     // point (a Kangxi radical, the other wave dash, the soft hyphen), in

@@ -157,8 +157,9 @@ void PbEndDoc();
 // A PbJob made while another lives joins it. The preview is not affected.
 class PbJob {
 public:
-    // title: the name of the PDF file when the printer writes one and the
-    // user named none.
+    // title: the job's name in the print queue (and the PDF's title), and
+    // the name of the PDF file when the printer writes one and the user
+    // named none.
     explicit PbJob(const QString& title);
     ~PbJob();
     PbJob(const PbJob&) = delete;

@@ -2,6 +2,7 @@
 
 #include "output/FM.h"
 #include "output/PB.h"
+#include "output/SearchableFont.h"
 #include "platform/PrivateFile.h"
 
 #include <QFontMetricsF>
@@ -47,23 +48,26 @@ void PbQtCanvas::setFontSize(int points)
 
 double PbQtCanvas::pxPerTwip() { return target()->logicalDpiX() / 1440.0; }
 
+QFont PbQtCanvas::drawnFont() const { return toPdf_ ? SearchableFont(font_) : font_; }
+
 int PbQtCanvas::textWidth(const QString& text)
 {
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawnFont(), target());
     return roundTwips(fm.horizontalAdvance(text) / pxPerTwip());
 }
 
 int PbQtCanvas::textHeight(const QString& text)
 {
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawnFont(), target());
     return roundTwips(fm.height() / pxPerTwip());
 }
 
 void PbQtCanvas::paintText(QPainter& p, int x, int y, const QString& text)
 {
-    p.setFont(font_);
+    const QFont drawn = drawnFont();
+    p.setFont(drawn);
     p.setPen(Qt::black);
-    const QFontMetricsF fm(font_, target());
+    const QFontMetricsF fm(drawn, target());
     const double k = pxPerTwip();
     p.drawText(QPointF(x * k, y * k + fm.ascent()), text);
 }
@@ -78,6 +82,7 @@ void PbQtCanvas::paintLine(QPainter& p, int x1, int y1, int x2, int y2)
 
 PbPrinterCanvas::PbPrinterCanvas(QPrinter& printer) : printer_(printer)
 {
+    toPdf_ = true;
     printer_.setFullPage(true);
     if (!beginPrivate(painter_, printer_))
         throw PbError(482, QStringLiteral("プリンタ エラーです。"));
@@ -108,6 +113,7 @@ void PbPrinterCanvas::abandon()
 
 PbJobCanvas::PbJobCanvas(QPrinter& printer) : printer_(printer)
 {
+    toPdf_ = true;
     printer_.setFullPage(true);
 }
 
@@ -173,7 +179,7 @@ void PbPreviewCanvas::drawText(int x, int y, const QString& text)
     p.setRenderHint(QPainter::TextAntialiasing);
     paintText(p, x, y, text);
     p.end();
-    form_.update();
+    form_.refresh();
 }
 
 void PbPreviewCanvas::drawLine(int x1, int y1, int x2, int y2)
@@ -181,7 +187,7 @@ void PbPreviewCanvas::drawLine(int x1, int y1, int x2, int y2)
     QPainter p(&form_.canvas());
     paintLine(p, x1, y1, x2, y2);
     p.end();
-    form_.update();
+    form_.refresh();
 }
 
 void PbPreviewCanvas::endPage(bool last)

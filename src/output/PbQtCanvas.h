@@ -32,11 +32,16 @@ protected:
     void resetFont();
     virtual QPaintDevice* target() = 0;
     double pxPerTwip();
+    // The font as drawn: on the printer, whose pages are PDF on their way,
+    // the copy of the document's font whose PDF text reads as the
+    // characters drawn (SearchableFont); the same outlines and advances.
+    QFont drawnFont() const;
     void paintText(QPainter& p, int x, int y, const QString& text);
     void paintLine(QPainter& p, int x1, int y1, int x2, int y2);
 
     QFont font_;
     int charset_ = 128;
+    bool toPdf_ = false;
 };
 
 // Printing on a QPrinter (a real printer or a PDF file), one page a pass,

@@ -94,6 +94,9 @@ void PBRun()
             openJob->pdf = printer.outputFormat() == QPrinter::PdfFormat;
             if (openJob->pdf && printer.outputFileName().isEmpty())
                 printer.setOutputFileName(PdfFileFor(openJob->title));
+            // The queue shows the job by this name; the printer is shared
+            // with the spreadsheet reports, whose name it would keep.
+            printer.setDocName(openJob->title);
             openJob->canvas = std::make_unique<PbJobCanvas>(printer);
         }
         openJob->canvas->beginDocument();
@@ -102,8 +105,10 @@ void PBRun()
     }
     // Each document is a job of its own: a PDF file is written once, the
     // next document gets a new one instead of overwriting it.
+    const QString title = QStringLiteral("Kavro印刷");
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
-    if (pdf && printer.outputFileName().isEmpty()) printer.setOutputFileName(PdfFileFor(QStringLiteral("Kavro印刷")));
+    if (pdf && printer.outputFileName().isEmpty()) printer.setOutputFileName(PdfFileFor(title));
+    printer.setDocName(title);
     struct Restore {
         QPrinter& p;
         bool pdf;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -73,26 +74,54 @@ void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title)
         return;
     }
 
+    DrawPdfPages(pdf, printer, title);
+}
+
+QPageLayout PdfPageLayout(const QSizeF& points)
+{
+    // The size as a portrait sheet (a standard one where it matches), turned
+    // by the orientation: a wide custom size is not turned twice.
+    const QSizeF portrait(std::min(points.width(), points.height()), std::max(points.width(), points.height()));
+    const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch);
+    return QPageLayout(size, points.width() > points.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
+}
+
+void DrawPdfPages(const QString& pdf, QPrinter& printer, const QString& title)
+{
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(pdf);
     if (!doc || doc->isLocked()) throw OutputError(QStringLiteral("PDF を読めません: %1").arg(pdf));
     doc->setRenderHint(Poppler::Document::Antialiasing);
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
     printer.setDocName(title);
     printer.setFullPage(true);
+    // Each sheet goes out on paper of its own page setup (the invoice is
+    // A4 landscape); the printer keeps the paper the dialog chose for the
+    // print engine's documents.
+    const QPageLayout chosen = printer.pageLayout();
+    struct Restore {
+        QPrinter& printer;
+        QPageLayout layout;
+        ~Restore() { printer.setPageLayout(layout); }
+    } restore{printer, chosen};
     QPainter painter;
-    if (!painter.begin(&printer)) throw OutputError(QStringLiteral("プリンタを開けません"));
     const double dpi = std::min(300, printer.resolution());
     for (int i = 0; i < doc->numPages(); ++i) {
         std::unique_ptr<Poppler::Page> page = doc->page(i);
         if (!page) continue;
-        if (i > 0) printer.newPage();
+        printer.setPageLayout(PdfPageLayout(page->pageSizeF()));
+        if (!painter.isActive()) {
+            if (!painter.begin(&printer)) throw OutputError(QStringLiteral("プリンタを開けません"));
+        } else if (!printer.newPage()) {
+            throw OutputError(QStringLiteral("プリンタに書けません"));
+        }
         const QImage img = page->renderToImage(dpi, dpi);
-        const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+        const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
         // The sheet's own margins are in the PDF: it fills the paper.
-        QSize size = img.size().scaled(paper.size(), Qt::KeepAspectRatio);
+        const QSize size = img.size().scaled(paper.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRect(QPoint(0, 0), size), img);
     }
-    painter.end();
+    if (painter.isActive()) painter.end();
 }
 
 }  // namespace kavro

@@ -3,7 +3,9 @@
 // before a report, and the reports' and the print engine's pages go to it.
 #include <QString>
 
+class QPageLayout;
 class QPrinter;
+class QSizeF;
 class QWidget;
 
 namespace kavro {
@@ -27,5 +29,12 @@ QString PdfFileFor(const QString& title);
 // new one of PdfFileFor (its text stays searchable); the next job then gets
 // a file of its own. Throws OutputError.
 void PrintPdf(const QString& pdf, QPrinter& printer, const QString& title);
+// Draws every page of the PDF on the printer as a job named `title`, each
+// on paper of the page's own size and orientation; the printer's own page
+// layout is put back afterwards. Throws OutputError.
+void DrawPdfPages(const QString& pdf, QPrinter& printer, const QString& title);
+// The paper of a PDF page of that size in points: a standard size where
+// one matches, landscape when the page is wider than tall, no margins.
+QPageLayout PdfPageLayout(const QSizeF& points);
 
 }  // namespace kavro

@@ -2,6 +2,7 @@
 
 #include "output/OutputError.h"
 #include "output/ReportPrinter.h"
+#include "output/ScreenFit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,8 +60,7 @@ SheetPreview::SheetPreview(const QString& pdf, const QString& title, QWidget* pa
     connect(zoom_, &QComboBox::currentIndexChanged, this, &SheetPreview::render);
     render();
 
-    QRect avail = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(std::min(900, avail.width()), std::min(1000, avail.height()));
+    FitScreen(*this, QSize(900, 1000));
     closeBtn->setFocus();
 }
 

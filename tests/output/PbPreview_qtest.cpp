@@ -1,9 +1,13 @@
 #include "support/QtTestMain.h"
 #include "output/FM.h"
 #include "output/PB.h"
+#include "output/ScreenFit.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +55,38 @@ private Q_SLOTS:
         QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return qobject_cast<FM*>(w) != nullptr; }));
+    }
+
+    void anA4PageTallerThanTheScreenScrolls()
+    {
+        PreviewMode = true;
+        PBInit();
+        // No area: the page is A4; a mark at its foot, 16200 twips down.
+        PBAdd(QStringLiteral("<SIZE>20"));
+        PBAdd(QStringLiteral("<FREE>600,16200,■"));
+        QSize size, room;
+        bool footShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* fm = qobject_cast<FM*>(QApplication::activeModalWidget());
+            if (!fm) return;
+            size = fm->size();
+            room = RoomOnScreen(*fm);
+            if (auto* scroll = fm->findChild<QScrollArea*>()) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                const QImage img = scroll->viewport()->grab().toImage();
+                // The mark sits 40 px from the page's left and 1080 px down,
+                // which is the viewport's foot once scrolled to the end.
+                for (int y = img.height() - 60; y < img.height() && !footShown; ++y)
+                    for (int x = 40; x < 70 && !footShown; ++x) footShown = qGray(img.pixel(x, y)) < 128;
+            }
+            fm->close();
+        });
+        PBRun();
+        PreviewMode = false;
+        QVERIFY(room.height() < 16838 / 15);  // the screen is shorter than the page
+        QVERIFY(size.width() <= room.width() && size.height() <= room.height());
+        QCOMPARE(size.height(), room.height());
+        QVERIFY(footShown);
     }
 };
 

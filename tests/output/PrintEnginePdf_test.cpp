@@ -16,14 +16,6 @@ using namespace kavro;
 
 namespace {
 
-// Qt's PDFs map some kanji to their radicals and ～ to 〜 in ToUnicode.
-QString normalised(QString s)
-{
-    s = s.normalized(QString::NormalizationForm_KC);
-    s.replace(QChar(0x301C), QChar(0xFF5E));
-    return s;
-}
-
 struct Word {
     QString text;
     QRectF box;  // points from the page's top left
@@ -35,8 +27,18 @@ std::vector<Word> words(const QString& pdf, int page)
     if (!doc) return {};
     std::unique_ptr<Poppler::Page> p = doc->page(page);
     std::vector<Word> r;
-    for (const auto& b : p->textList()) r.push_back({normalised(b->text()), b->boundingBox()});
+    for (const auto& b : p->textList()) r.push_back({b->text(), b->boundingBox()});
     return r;
+}
+
+// The program's printer writing A4 into the file, chosen.
+void PrintTo(const QString& file)
+{
+    QPrinter& printer = PbPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PbSetPrinterChosen(true);
 }
 
 }  // namespace
@@ -46,11 +48,7 @@ TEST(PbPdf, DocumentLandsAtItsTwips)
     ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
     QTemporaryDir dir;
     const QString file = dir.filePath("doc.pdf");
-    QPrinter& printer = PbPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    PbSetPrinterChosen(true);
+    PrintTo(file);
 
     const bool savedMode = PreviewMode;
     PreviewMode = false;
@@ -122,4 +120,36 @@ TEST(PbPdf, TheExtraEndOfDocumentMakesNoPage)
         EXPECT_EQ(doc->numPages(), 1) << name;
         EXPECT_TRUE(doc->page(0)->text(QRectF()).contains(QString::fromLatin1(name))) << name;
     }
+}
+
+TEST(PbPdf, TheTextOfThePdfIsTheCharactersDrawn)
+{
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("text.pdf");
+    PrintTo(file);
+
+    // Characters the font draws with a glyph it shares with another code
+    // point (a Kangxi radical, the other wave dash, the soft hyphen), in
+    // both of the invoice's fonts, each on a line of its own.
+    const QStringList drawn = {QStringLiteral("山田"), QStringLiteral("料金"), QStringLiteral("4/1～4/30"),
+                               QStringLiteral("〜"), QStringLiteral("⼭"), QStringLiteral("−500")};
+    const bool savedMode = PreviewMode;
+    PreviewMode = false;
+    PBInit();
+    int y = 1440;
+    for (const char* font : {"ＭＳ 明朝", "ＭＳ ゴシック"}) {
+        PBAdd(QStringLiteral("<FONT>") + QString::fromUtf8(font));
+        for (const QString& t : drawn) {
+            PBAdd(QStringLiteral("<FREE>1440,%1,").arg(y) + t);
+            y += 400;
+        }
+    }
+    PBRun();
+    PreviewMode = savedMode;
+
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
+    ASSERT_TRUE(doc);
+    const QStringList lines = doc->page(0)->text(QRectF()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), (drawn + drawn).join(QLatin1Char('|')).toStdString());
 }

@@ -6,6 +6,7 @@
 #include "output/LibreOffice.h"
 #include "output/PageOutput.h"
 #include "output/ReportPrinter.h"
+#include "output/ScreenFit.h"
 #include "output/SheetPreview.h"
 #include "shell/ExcelExport.h"
 #include "shell/SharedState.h"
@@ -13,6 +14,9 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -143,6 +147,33 @@ private Q_SLOTS:
 
         PreviewMode = false;
         qputenv("HOME", savedHome);
+    }
+
+    void previewFitsTheScreenItOpensOn()
+    {
+        // A sheet as the invoice's: A4 landscape.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            QPainter p(&w);
+            p.drawText(QPointF(500, 500), QStringLiteral("請求書"));
+        }
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.show();
+        SheetPreview preview(pdf, QStringLiteral("請求書"), &owner);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const QRect avail = owner.screen()->availableGeometry();
+        // The window and its frame lie on the screen, as tall as it allows.
+        const QRect outer(preview.frameGeometry().topLeft(), preview.size() + kFrameAllowance);
+        QVERIFY2(avail.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(outer.x()).arg(outer.y())
+                                                       .arg(outer.width()).arg(outer.height())
+                                                       .arg(avail.width()).arg(avail.height())));
+        QCOMPARE(preview.height(), std::min(1000, avail.height() - kFrameAllowance.height()));
+        test::MaybeScreenshot(&preview, QStringLiteral("SheetPreview"));
     }
 
     void gridContentsFollowTheTable()

@@ -1,13 +1,18 @@
 // The spreadsheet invoice on the real template: the cells of every page
 // for 0, 7, 8, 15 and 16 slip lines, meter exchanges, a customer without a
-// reading, both copies alike, and a real conversion to PDF.
+// reading, both copies alike, a real conversion to PDF, and its pages on
+// the printer's A4 landscape paper.
 #include "reports/ExcelSeikyu.h"
 #include "output/EX.h"
 #include "output/OutputError.h"
+#include "output/ReportPrinter.h"
 #include "output/SheetFixture.h"
 #include "reports/InvoiceFixture.h"
 
+#include <QImage>
+#include <QPrinter>
 #include <QRegularExpression>
+#include <poppler-qt6.h>
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -166,5 +171,41 @@ TEST_F(SpreadsheetInvoice, ConvertsToAPdfThatReadsBack)
     if (!keep.isEmpty()) {
         QFile::remove(keep);
         QFile::copy(out.pdf(), keep);
+    }
+}
+
+TEST_F(SpreadsheetInvoice, PrintsOnA4LandscapePaperFillingIt)
+{
+    if (!LibreOfficeAvailable()) GTEST_SKIP() << "soffice is not installed";
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
+    test::PdfOutput out;
+    ASSERT_EQ(ExcelSeikyuAll(tmp.db(), {3}, 2026, 3), 1);
+    // The printer as the dialog leaves it, A4 portrait, writing what it
+    // would send to the queue.
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    DrawPdfPages(out.pdf(), printer, QStringLiteral("請求書"));
+
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(printer.outputFileName());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->numPages(), 2);
+    for (int i = 0; i < doc->numPages(); ++i) {
+        std::unique_ptr<Poppler::Page> page = doc->page(i);
+        EXPECT_NEAR(page->pageSizeF().width(), 841.9, 1) << "page " << i + 1;
+        EXPECT_NEAR(page->pageSizeF().height(), 595.3, 1) << "page " << i + 1;
+        // The second copy stands in the right half and the footnote low on
+        // the sheet: the page is not shrunk into a corner.
+        const QImage img = page->renderToImage(36, 36);
+        auto inked = [&img](QRect r) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(QRect(img.width() * 3 / 4, 0, img.width() / 4, img.height() / 2))) << "page " << i + 1;
+        EXPECT_TRUE(inked(QRect(0, img.height() * 11 / 20, img.width() / 2, img.height() * 9 / 20))) << "page " << i + 1;
     }
 }

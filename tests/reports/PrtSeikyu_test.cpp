@@ -11,6 +11,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -306,4 +308,35 @@ TEST_F(EngineInvoice, ARunWithoutAPrinterIsOnePdfInCodeOrder)
         QFile::remove(keep);
         QFile::copy(file, keep);
     }
+}
+
+TEST_F(EngineInvoice, TheJobIsNamedAfterItsReportAndItsTextReadsAsPrinted)
+{
+    ASSERT_TRUE(test::EnsureGuiApp()) << "a non-GUI application object is already running";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("one.pdf"));
+    {
+        PdfPrinter printer(file, kA4);
+        // The printer is shared: a list printed before leaves its name on it.
+        PbPrinter().setDocName(QStringLiteral("請求一覧表"));
+        ASSERT_TRUE(PrtSeikyu(tmp.db(), 1, 2026, 3, QDate(2026, 4, 1)));
+    }
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->info(QStringLiteral("Title")).toStdString(), "請求書");
+
+    // The name and address as pdftotext reads them (山, 田 and 木 share
+    // their glyphs with Kangxi radicals in IPAex).
+    QString text;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        text = doc->page(0)->text(QRectF());
+    } else {
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished());
+        text = QString::fromUtf8(p.readAllStandardOutput());
+    }
+    for (const char* s : {"山田太郎", "栃木県宇都宮市本町1-2", "前月繰越", "調整器"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << " in " << text.toStdString();
 }

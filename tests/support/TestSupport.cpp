@@ -35,7 +35,11 @@ bool EnsureGuiApp()
     static int argc = 1;
     static char name[] = "kavro_test";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: at exit, after Qt's own statics, its destructor
+    // would reach the font cache to drop the application fonts (the print
+    // engine's font copies) and crash.
+    static auto* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
     QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAexMincho"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAexGothic"));
     return true;

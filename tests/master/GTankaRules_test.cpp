@@ -164,18 +164,18 @@ TEST_F(RateBands, NumbersOutsideTheColumnsAreRefusedAndLoseNothing)
     EXPECT_EQ(dialogs.alerts(), (QStringList{pattern, pattern, pattern, pattern, limit, limit}));
 
     // A charge beyond the currency's range is refused in its box, never read as 0.
-    dialogs.clear();
-    rules.box[1] = QStringLiteral("11");
-    rules.box[2] = QStringLiteral("20");
-    rules.box[3] = QStringLiteral("12345678901234567890");
-    EXPECT_FALSE(rules.AddBand());
-    EXPECT_EQ(rules.focusBox, 3);
-    rules.box[3] = QStringLiteral("1000");
-    rules.box[4] = QStringLiteral("-12345678901234567890");
-    EXPECT_FALSE(rules.ShowBoxBand());
-    EXPECT_EQ(rules.focusBox, 4);
-    EXPECT_EQ(dialogs.alerts(), (QStringList{QStringLiteral("基本料は金額で入力してください。"),
-                                             QStringLiteral("単価は金額で入力してください。")}));
+    const struct { int box; const char* typed; bool (GTankaRules::*button)(); const char* message; } charges[] = {
+        {3, "12345678901234567890", &GTankaRules::AddBand, "基本料は金額で入力してください。"},
+        {4, "-12345678901234567890", &GTankaRules::ShowBoxBand, "単価は金額で入力してください。"},
+    };
+    for (const auto& c : charges) {
+        dialogs.clear();
+        rules.box = {QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("20"), QStringLiteral("1000"), QStringLiteral("10")};
+        rules.box[c.box] = QString::fromUtf8(c.typed);
+        EXPECT_FALSE((rules.*c.button)()) << c.typed;
+        EXPECT_EQ(rules.focusBox, c.box);
+        EXPECT_EQ(dialogs.alerts(), QStringList{QString::fromUtf8(c.message)});
+    }
     EXPECT_EQ(grid(), before);
     EXPECT_TRUE(rules.chart.empty());
 

@@ -343,6 +343,7 @@ void SlipG_frm::F6_Click(int index)
 bool SlipG_frm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ebox_[Area] && event->type() == QEvent::FocusOut) {
+        ApplyInputConversion(ebox_[Area]);  // this filter runs before the box's own
         LimitText(ebox_[Area]);
         if (const auto day = rules_.AreaDay(ebox_[Area]->text())) ebox_[Day]->setText(*day);
     }

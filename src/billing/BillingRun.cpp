@@ -142,6 +142,15 @@ void RunBilling(Database& db, std::int32_t year, std::int32_t month, const QDate
     Transaction t(db);
     MakeSeikyuData(db, year, month, sakuseibi);
     UpdateZenkaiAll(db, year, month);
+    // SQLite's SUM stops at an amount beyond 64 bits, but its "+" and "-"
+    // turn one into a floating-point value, which would read as no amount: a
+    // month whose billed amount or carried balance left the range is an
+    // error, and the whole run is undone.
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM TtoD WHERE Nendo=? AND Getudo=? "
+                                  "AND (typeof(Gaku)='real' OR typeof(ZenkaiGaku)='real') LIMIT 1"),
+                   {year, month})
+             .isNull())
+        throw CurrencyOverflow();
     t.commit();
 }
 

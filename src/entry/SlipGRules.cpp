@@ -1,12 +1,14 @@
 #include "entry/SlipGRules.h"
 
 #include "entry/GasMeter.h"
+#include "entry/TypedAmount.h"
 #include "shell/Dialogs.h"
 #include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,13 +45,26 @@ std::optional<std::int16_t> dayOf(std::int16_t year, std::int16_t month, const Q
     return static_cast<std::int16_t>(*d);
 }
 
-// Sums of absurd typed readings stay at the end of the range instead of
-// wrapping round.
-Currency saturated(__int128 raw)
+// The cells that are stored, as SaveList binds them, with their headings.
+struct StoredCell {
+    SlipGColumn col;
+    const char* heading;
+};
+constexpr StoredCell kStoredCells[] = {
+    {ColZenkai, "前回検針値"}, {ColKoukan, "交換検針値"}, {ColKoukanGo, "交換後の値"},
+    {ColKonkai, "今回検針値"}, {ColSuu, "使用量"},       {ColGaku, "料金"},
+};
+
+// A stored cell read as its number, with the refusal when it cannot be.
+TypedAmount cellAmount(int line, const QString& code, int col, const QString& text)
 {
-    constexpr auto lo = std::numeric_limits<std::int64_t>::min();
-    constexpr auto hi = std::numeric_limits<std::int64_t>::max();
-    return Currency::fromRaw(raw < lo ? lo : raw > hi ? hi : static_cast<std::int64_t>(raw));
+    const auto cell = std::find_if(std::begin(kStoredCells), std::end(kStoredCells),
+                                   [col](const StoredCell& c) { return c.col == col; });
+    if (cell == std::end(kStoredCells)) return {ToCur(text), QString()};
+    // The exchange columns show 0 as a lone point.
+    if ((col == ColKoukan || col == ColKoukanGo) && text == SlipGRules::ExchangeText(Currency())) return {};
+    return ReadTypedAmount(QStringLiteral("%1行目（コード %2）の%3").arg(line).arg(code, QString::fromUtf8(cell->heading)),
+                           text);
 }
 
 const QString kSaveMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから保存して下さい。");
@@ -256,12 +271,14 @@ void SlipGRules::MakeMonth(std::int16_t year, std::int16_t month, std::int16_t d
 SlipGRules::Priced SlipGRules::Compute(const SlipGRow& row)
 {
     const std::int32_t code = ToLng(row.cells[ColCode]);
-    const __int128 p = ToCur(row.cells[ColZenkai]).raw();
-    const __int128 x = ToCur(row.cells[ColKoukan]).raw();
-    const __int128 a = ToCur(row.cells[ColKoukanGo]).raw();
-    const __int128 c = ToCur(row.cells[ColKonkai]).raw();
+    const Currency p = ToCur(row.cells[ColZenkai]);
+    const Currency x = ToCur(row.cells[ColKoukan]);
+    const Currency a = ToCur(row.cells[ColKoukanGo]);
+    const Currency c = ToCur(row.cells[ColKonkai]);
     Priced out;
-    out.usage = saturated(x != 0 ? (x - p) + c - a : c - p);
+    // Readings whose usage lies beyond the currency's range throw
+    // CurrencyOverflow: the one handler shows it, and nothing is priced.
+    out.usage = !x.isZero() ? (x - p) + c - a : c - p;
     const GasRyokin price = PriceGasUsage(db_, code, out.usage);
     out.suu = MeterText(out.usage);
     out.gaku = GakuText(price.charge);
@@ -275,6 +292,11 @@ SlipGRules::Priced SlipGRules::Compute(const SlipGRow& row)
 bool SlipGRules::DayFits(const QString& dayText) const
 {
     return shown_ && dayOf(shown_->first, shown_->second, dayText).has_value();
+}
+
+QString SlipGRules::CellRefusal(int line, const QString& code, int col, const QString& text)
+{
+    return cellAmount(line, code, col, text).refusal;
 }
 
 bool SlipGRules::SaveList(const QString& year, const QString& month, const QString& day,
@@ -292,6 +314,19 @@ bool SlipGRules::SaveList(const QString& year, const QString& month, const QStri
     if (!shown_ || shown_->first != *y || shown_->second != *m) {
         Alert(kSaveMonthMessage);
         return false;
+    }
+    // Every cell is read before anything is written, so a refused cell writes nothing.
+    std::vector<std::array<Currency, SlipGColumns>> values(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (ToLng(rows[i].cells[ColCode]) == 0) continue;
+        for (const StoredCell& cell : kStoredCells) {
+            const TypedAmount v = cellAmount(static_cast<int>(i) + 1, rows[i].cells[ColCode], cell.col, rows[i].cells[cell.col]);
+            if (!v.refusal.isEmpty()) {
+                Alert(v.refusal);
+                return false;
+            }
+            values[i][cell.col] = v.value;
+        }
     }
     std::vector<std::int16_t> days;
     days.reserve(rows.size());
@@ -320,8 +355,8 @@ bool SlipGRules::SaveList(const QString& year, const QString& month, const QStri
         del.bindAll({*y, *m, code});
         del.exec();
         del.reset();
-        ins.bindAll({*y, *m, code, ToCur(r.cells[ColZenkai]), ToCur(r.cells[ColKoukan]), ToCur(r.cells[ColKoukanGo]),
-                     ToCur(r.cells[ColKonkai]), ToCur(r.cells[ColSuu]), ToCur(r.cells[ColGaku]), days[i]});
+        const auto& v = values[i];
+        ins.bindAll({*y, *m, code, v[ColZenkai], v[ColKoukan], v[ColKoukanGo], v[ColKonkai], v[ColSuu], v[ColGaku], days[i]});
         ins.exec();
         ins.reset();
     }

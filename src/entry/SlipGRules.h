@@ -102,12 +102,19 @@ public:
     Priced Compute(const SlipGRow& row);
     // Whether a typed 検針日 names a day of the month shown.
     bool DayFits(const QString& dayText) const;
+    // The refusal of a reading or charge cell's text that cannot be stored
+    // (a number beyond the currency's range, or a text without any digit),
+    // naming the grid's line (1 for the first row), its customer and the
+    // column; empty when it can be. The shown zero of the exchange columns
+    // (a lone ".") reads 0. Other columns are never refused here.
+    static QString CellRefusal(int line, const QString& code, int col, const QString& text);
 
     // 保存: every row's readings, usage and charge replace the customer's
     // row of the month shown; its day is the row's own 検針日 when that was
     // entered since 表示, else the day box's. Refused with a message and
     // nothing written when the boxes do not form a date, do not name the
-    // month shown, or an entered day is not a day of it. True when the
+    // month shown, an entered day is not a day of it, or a cell cannot be
+    // stored (CellRefusal). True when the
     // screen is to be cleared (written, or an empty grid).
     bool SaveList(const QString& year, const QString& month, const QString& day, const std::vector<SlipGRow>& rows);
 

@@ -135,7 +135,16 @@ SlipG_frm::SlipG_frm(Database& db, QWidget* parent) : QWidget(parent), db_(db), 
     layout_.LayoutGrid = list_;
     layout_.LayoutOwner = this;
     layout_.FixedHeading = true;
-    layout_.Accept = [this](int, int col, const QString& text) { return col != ColHi || rules_.DayFits(text); };
+    layout_.Accept = [this](int row, int col, const QString& text) {
+        if (col == ColHi) return rules_.DayFits(text);
+        const QTableWidgetItem* code = list_->item(row, ColCode);
+        const QString refusal = SlipGRules::CellRefusal(row + 1, code ? code->text() : QString(), col, text);
+        if (refusal.isEmpty()) return true;
+        // The box stays on the cell with what was typed, to be mended.
+        Alert(refusal);
+        SelectText(tBox_);
+        return false;
+    };
     layout_.AfterCommit = [this](int row, int col) { afterCommit(row, col); };
 }
 
@@ -334,6 +343,7 @@ void SlipG_frm::F6_Click(int index)
 bool SlipG_frm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ebox_[Area] && event->type() == QEvent::FocusOut) {
+        ApplyInputConversion(ebox_[Area]);  // this filter runs before the box's own
         LimitText(ebox_[Area]);
         if (const auto day = rules_.AreaDay(ebox_[Area]->text())) ebox_[Day]->setText(*day);
     }

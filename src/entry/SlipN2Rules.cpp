@@ -2,6 +2,7 @@
 
 #include "billing/Tto.h"
 #include "entry/SlipRules.h"
+#include "entry/TypedAmount.h"
 #include "shell/Dates.h"
 #include "shell/Dialogs.h"
 #include "shell/Lookups.h"
@@ -116,20 +117,26 @@ bool SlipN2Rules::refuse(const QString& msg, Focus f, int line)
 bool SlipN2Rules::SaveSlip()
 {
     // Each number is read once, as NumVal reads it, and that same value is
-    // checked and stored.
-    const std::int32_t dno = ToLng(ebox[Number]);
+    // checked and stored; a number beyond its column is refused, never cut
+    // down to another one.
+    const std::optional<std::int32_t> dnoRead = ToLngChecked(ebox[Number]);
+    if (!dnoRead) return refuse(TooLargeMessage(QStringLiteral("伝票番号"), ebox[Number]), Focus::Number);
+    const std::int32_t dno = *dnoRead;
     if (dno == 0) return refuse(QStringLiteral("伝票番号を入れてください。"), Focus::Number);
-    const std::int32_t deal = ToLng(ebox[Customer]);
-    if (deal == 0) return refuse(QStringLiteral("得意先を入れてください。"), Focus::Customer);
-    if (!DealExists(db_, deal))
+    const std::optional<std::int32_t> dealRead = ToLngChecked(ebox[Customer]);
+    if (dealRead == 0) return refuse(QStringLiteral("得意先を入れてください。"), Focus::Customer);
+    if (!dealRead || !DealExists(db_, *dealRead))
         return refuse(QStringLiteral("この得意先は登録されていません。"), Focus::Customer);
+    const std::int32_t deal = *dealRead;
     const QDate date = TextToDate(ebox[Date]);
     if (IsNoDate(date)) return refuse(QStringLiteral("入金日を入れてください。"), Focus::Date);
     if (const int stored = loaded_.storedLines(db_, dno); stored > Lines)
         return refuse(TooManyLinesMessage(stored, Lines), Focus::Keep);
     std::array<Currency, Lines> amounts;
     for (int i = 0; i < Lines; ++i) {
-        amounts[i] = ToCur(eGaku[i]);
+        const TypedAmount a = ReadTypedAmount(QStringLiteral("%1行目の金額").arg(i + 1), eGaku[i]);
+        if (!a.refusal.isEmpty()) return refuse(a.refusal, Focus::Gaku, i);
+        amounts[i] = a.value;
         // The transfer files and every total carry whole yen.
         if (amounts[i].raw() % Currency::Scale != 0)
             return refuse(QStringLiteral("%1行目の金額は円単位で入れてください。").arg(i + 1), Focus::Gaku, i);

@@ -169,9 +169,15 @@ void SlipN2_frm::SetListHeader()
 
 void SlipN2_frm::toRules()
 {
-    for (int i : {R::Number, R::Customer, R::Date, R::Year, R::Month}) rules_.ebox[i] = ebox_[i]->text();
+    // A box still holding full-width digits (a save clicked while in it) is
+    // converted first: the rules read what the screen shows.
+    for (int i : {R::Number, R::Customer, R::Date, R::Year, R::Month}) {
+        ApplyInputConversion(ebox_[i]);
+        rules_.ebox[i] = ebox_[i]->text();
+    }
     for (int i = 0; i < R::Lines; ++i) {
         rules_.dKubun[i] = dKubun_[i]->currentIndex() < 0 ? std::nullopt : std::optional<std::int32_t>(GetItemData(dKubun_[i]));
+        ApplyInputConversion(eGaku_[i]);
         rules_.eGaku[i] = eGaku_[i]->text();
         rules_.eNaiyo[i] = eNaiyo_[i]->text();
     }

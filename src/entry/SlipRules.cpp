@@ -1,6 +1,7 @@
 #include "entry/SlipRules.h"
 
 #include "billing/Tto.h"
+#include "entry/TypedAmount.h"
 #include "platform/Text.h"
 #include "shell/Dates.h"
 #include "shell/Dialogs.h"
@@ -38,6 +39,37 @@ void SlipRules::clearLines()
 {
     for (int n = 1; n <= Lines; ++n)
         for (int b : {CodeBox(n), NameBox(n), SuuBox(n), TankaBox(n), GakuBox(n)}) box[b].clear();
+    for (auto& l : loadedLines_) l.reset();
+}
+
+std::array<QString, 5> SlipRules::lineTexts(int n) const
+{
+    return {box[CodeBox(n)], box[NameBox(n)], box[SuuBox(n)], box[TankaBox(n)], box[GakuBox(n)]};
+}
+
+std::optional<SlipRules::LineValues> SlipRules::readLine(int n, QString& refusal, int& refusedBox) const
+{
+    const std::optional<std::int32_t> code = ToLngChecked(box[CodeBox(n)]);
+    if (!code) {
+        refusal = TooLargeMessage(QStringLiteral("%1行目のコード").arg(n), box[CodeBox(n)]);
+        refusedBox = CodeBox(n);
+        return std::nullopt;
+    }
+    // Each number box is read once, as NumVal reads it, and that same value
+    // is checked and stored.
+    const struct { int box; const char* name; } numbers[] = {{SuuBox(n), "数量"}, {TankaBox(n), "単価"}, {GakuBox(n), "金額"}};
+    Currency read[3];
+    for (int i = 0; i < 3; ++i) {
+        const TypedAmount a = ReadTypedAmount(QStringLiteral("%1行目の%2").arg(n).arg(QString::fromUtf8(numbers[i].name)),
+                                              box[numbers[i].box]);
+        if (!a.refusal.isEmpty()) {
+            refusal = a.refusal;
+            refusedBox = numbers[i].box;
+            return std::nullopt;
+        }
+        read[i] = a.value;
+    }
+    return LineValues{*code, FieldValue(FieldType::Text, 50, box[NameBox(n)]), NumVal(box[SuuBox(n)]), read[1], read[2]};
 }
 
 void SlipRules::ClrSlip()
@@ -47,6 +79,7 @@ void SlipRules::ClrSlip()
     box[Date] = DateToText(today_);
     box[Dno] = QString::number(NewDno());
     loaded_.forget();
+    for (auto& l : loadedLines_) l.reset();
     focusBox = Dno;
 }
 
@@ -79,6 +112,8 @@ void SlipRules::ShowSlip()
         box[SuuBox(n)] = suu != 0 ? FormatNumber(suu, QStringLiteral("#,###.0")) : QString();
         box[TankaBox(n)] = FormatNumber(st.value(5).toCurrency(), kMoney);
         box[GakuBox(n)] = FormatNumber(st.value(6).toCurrency(), kMoney);
+        loadedLines_[n - 1] = LoadedLine{lineTexts(n), NullToZero(st.value(2)), EmptyToSpace(NullToStr(st.value(3))),
+                                         NullToZero(st.value(4)), NullToZero(st.value(5)), NullToZero(st.value(6))};
     } while (st.step());
     loaded_.remember(db_, dno);
     focusBox = -1;
@@ -107,15 +142,18 @@ bool SlipRules::SaveSlip()
         return false;
     };
     // Each number is read once, as NumVal reads it, and that same value is
-    // checked and stored.
-    const std::int32_t dno = ToLng(box[Dno]);
-    if (dno == 0) return refuse(QStringLiteral("伝票番号は不正です。"), Dno);
+    // checked and stored; a number beyond its column is refused, never cut
+    // down to another one.
+    const std::optional<std::int32_t> dnoRead = ToLngChecked(box[Dno]);
+    if (!dnoRead || *dnoRead == 0) return refuse(QStringLiteral("伝票番号は不正です。"), Dno);
+    const std::int32_t dno = *dnoRead;
     const QDate date = TextToDate(box[Date]);
     if (IsNoDate(date)) return refuse(QStringLiteral("日付が不正です。"), Date);
-    const std::int32_t deal = ToLng(box[Deal]);
-    if (deal == 0) return refuse(QStringLiteral("得意先が選択されていません。"), Deal);
+    const std::optional<std::int32_t> dealRead = ToLngChecked(box[Deal]);
+    if (dealRead == 0) return refuse(QStringLiteral("得意先が選択されていません。"), Deal);
     // A slip of a customer who does not exist would be on no list or invoice.
-    if (!DealExists(db_, deal)) return refuse(QStringLiteral("この得意先は登録されていません。"), Deal);
+    if (!dealRead || !DealExists(db_, *dealRead)) return refuse(QStringLiteral("この得意先は登録されていません。"), Deal);
+    const std::int32_t deal = *dealRead;
 
     const Value firstAuto = db_.scalar(QStringLiteral("SELECT CreateAuto FROM Dud WHERE Dno=? ORDER BY Eda LIMIT 1"), {dno});
     if (firstAuto.toInt() == 1) return refuse(QStringLiteral("自動で作成された伝票は修正できません。"), -1);
@@ -127,6 +165,19 @@ bool SlipRules::SaveSlip()
         if (TrimBlanks(box[GakuBox(n)]).startsWith(u'*'))
             return refuse(QStringLiteral("%1行目の金額が「*」のままです。消費税は金額欄で Enter を押して計算してください。").arg(n),
                           GakuBox(n));
+    std::array<LineValues, Lines> lines;
+    for (int n = 1; n <= Lines; ++n) {
+        const std::optional<LoadedLine>& loaded = loadedLines_[n - 1];
+        if (loaded && loaded->shown == lineTexts(n)) {
+            lines[n - 1] = {loaded->code, loaded->name, loaded->suu, loaded->tanka, loaded->gaku.toCurrency()};
+            continue;
+        }
+        QString refusal;
+        int refusedBox = -1;
+        const std::optional<LineValues> read = readLine(n, refusal, refusedBox);
+        if (!read) return refuse(refusal, refusedBox);
+        lines[n - 1] = *read;
+    }
     if (!loaded_.savesOverOwnLines(db_, dno)
         && GyakuConfirm(QStringLiteral("伝票番号%1には別の売上伝票が保存されています。上書きしますか？").arg(dno),
                         QStringLiteral("いいえ"), QStringLiteral("上書き"))) {
@@ -142,13 +193,11 @@ bool SlipRules::SaveSlip()
         "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Suu, Tanka, Gaku, Nendo, Getudo, CreateAuto) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"));
     for (int n = 1; n <= Lines; ++n) {
-        const std::int32_t code = ToLng(box[CodeBox(n)]);
-        const Currency gaku = ToCur(box[GakuBox(n)]);
+        const LineValues& l = lines[n - 1];
         // A line with an amount is kept even without code or name: a tax
         // line shown on screen is billed too.
-        if (code == 0 && !HasValue(box[NameBox(n)]) && gaku.isZero()) continue;
-        ins.bindAll({dno, n, date, deal, code, FieldValue(FieldType::Text, 50, box[NameBox(n)]), NumVal(box[SuuBox(n)]),
-                     ToCur(box[TankaBox(n)]), gaku, nendo, getudo});
+        if (l.code.toInt64() == 0 && !HasValue(l.name) && l.gaku.isZero()) continue;
+        ins.bindAll({dno, n, date, deal, l.code, l.name, l.suu, l.tanka, l.gaku, nendo, getudo});
         ins.exec();
         ins.reset();
     }

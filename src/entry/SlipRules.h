@@ -76,6 +76,22 @@ public:
     Database& db() { return db_; }
 
 private:
+    // A line as ShowSlip put it on screen, with the values stored under it:
+    // saved again unchanged, the line keeps them, though its boxes show them
+    // rounded (a quantity of 12.345 shows as 12.3).
+    struct LoadedLine {
+        std::array<QString, 5> shown;  // code, name, quantity, unit price, amount
+        Value code, name, suu, tanka, gaku;
+    };
+    // The values a save writes for a line.
+    struct LineValues {
+        Value code, name, suu, tanka;
+        Currency gaku;
+    };
+    std::array<QString, 5> lineTexts(int n) const;
+    // Line n's values from its boxes, or the refusal's message and box.
+    std::optional<LineValues> readLine(int n, QString& refusal, int& refusedBox) const;
+
     void clearLines();
     // The slip with the next higher (next) or lower number; none: cleared.
     void step(bool next);
@@ -83,6 +99,7 @@ private:
     Database& db_;
     QDate today_;
     LoadedSlip loaded_{QStringLiteral("Dud")};
+    std::array<std::optional<LoadedLine>, Lines> loadedLines_;
 };
 
 // The messages of a slip or receipt number with more lines than its screen.

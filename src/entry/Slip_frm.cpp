@@ -105,7 +105,12 @@ Slip_frm::Slip_frm() : Slip_frm(MainDb()) {}
 
 void Slip_frm::toRules()
 {
-    for (int i = 0; i < R::BoxCount; ++i) rules_.box[i] = ebox_[i]->text();
+    // A box still holding full-width digits (a save clicked while in it) is
+    // converted first: the rules read what the screen shows.
+    for (int i = 0; i < R::BoxCount; ++i) {
+        ApplyInputConversion(ebox_[i]);
+        rules_.box[i] = ebox_[i]->text();
+    }
     rules_.sNamae = sNamae_->text();
     rules_.focusBox = -1;
 }

@@ -22,9 +22,11 @@ QString AmountText(Currency v)
 
 std::optional<Currency> CheckedAmount(const QString& typed)
 {
-    // A lone "-" or "." reads 0, as NumVal reads it.
-    if (!Currency::parse(NumText(typed)) && NumVal(typed) != 0) return std::nullopt;
-    return ToCur(typed);
+    // A money box holding no digit at all would be stored as 0.
+    if (HasNoDigit(typed)) return std::nullopt;
+    // The number characters must make one plain number: "1.2.3" is no amount.
+    if (HasValue(typed) && !Currency::parse(NumText(typed))) return std::nullopt;
+    return ToCurChecked(typed);
 }
 
 }  // namespace kavro

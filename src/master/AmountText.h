@@ -11,10 +11,11 @@ namespace kavro {
 
 QString AmountText(Currency v);
 
-// A typed amount read as ToCur reads it ("1,500" is 1500, a text without
-// digits 0), but refused (nullopt) when the number characters do not make
-// one plain number or the amount lies beyond the currency's range: such a
-// text is never cut or clamped into another amount.
+// A typed amount read as ToCur reads it ("1,500" is 1500, an empty box 0),
+// but refused (nullopt) when the number characters do not make one plain
+// number, the amount lies beyond the currency's range, or the text holds
+// no digit at all ("abc"): such a text is never cut, clamped or read as
+// another amount.
 std::optional<Currency> CheckedAmount(const QString& typed);
 
 }  // namespace kavro

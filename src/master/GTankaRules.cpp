@@ -20,10 +20,17 @@ std::optional<std::int16_t> Int16Of(const QString& text)
     return static_cast<std::int16_t>(v);
 }
 
-Currency CurrencyOf(const QString& text) { return Currency::fromDouble(NumVal(text)).value_or(Currency()); }
+// A charge of a box or cell: the number NumVal reads, exactly; nullopt
+// beyond the currency's range, which is refused rather than read as 0.
+std::optional<Currency> CurrencyOf(const QString& text) { return ToCurChecked(text); }
 
 QString PatternRangeMessage() { return QStringLiteral("パターンは -32768 から 32767 までの番号で入力してください。"); }
 QString LimitRangeMessage() { return QStringLiteral("使用量は -32768 から 32767 までの数で入力してください。"); }
+// Box 3 is 基本料, box 4 単価.
+QString ChargeRangeMessage(int box)
+{
+    return box == 3 ? QStringLiteral("基本料は金額で入力してください。") : QStringLiteral("単価は金額で入力してください。");
+}
 
 QString ChargeText(Currency charge) { return FormatNumber(charge, QStringLiteral("#,###")); }
 
@@ -115,8 +122,14 @@ bool GTankaRules::AddBand()
             focusBox = i;
             return false;
         }
-    bands.push_back({keepMark(), PlainNumber(NumVal(box[1])), PlainNumber(NumVal(box[2])), PlainNumber(CurrencyOf(box[3])),
-                     PlainNumber(CurrencyOf(box[4]))});
+    for (int i : {3, 4})
+        if (!CurrencyOf(box[i])) {
+            Alert(ChargeRangeMessage(i));
+            focusBox = i;
+            return false;
+        }
+    bands.push_back({keepMark(), PlainNumber(NumVal(box[1])), PlainNumber(NumVal(box[2])), PlainNumber(*CurrencyOf(box[3])),
+                     PlainNumber(*CurrencyOf(box[4]))});
     return true;
 }
 
@@ -130,7 +143,13 @@ bool GTankaRules::ShowBoxBand()
         focusBox = s ? 2 : 1;
         return false;
     }
-    shown = {*s, *e, CurrencyOf(box[3]), CurrencyOf(box[4])};
+    for (int i : {3, 4})
+        if (!CurrencyOf(box[i])) {
+            Alert(ChargeRangeMessage(i));
+            focusBox = i;
+            return false;
+        }
+    shown = {*s, *e, *CurrencyOf(box[3]), *CurrencyOf(box[4])};
     ShowTable();
     return true;
 }
@@ -143,7 +162,12 @@ std::optional<GasBand> GTankaRules::rowBand(const BandRow& row, bool tell)
         if (tell) Alert(LimitRangeMessage());
         return std::nullopt;
     }
-    return GasBand{*s, *e, CurrencyOf(row.Kihon), CurrencyOf(row.Tanka)};
+    const std::optional<Currency> kihon = CurrencyOf(row.Kihon), tanka = CurrencyOf(row.Tanka);
+    if (!kihon || !tanka) {
+        if (tell) Alert(ChargeRangeMessage(kihon ? 4 : 3));
+        return std::nullopt;
+    }
+    return GasBand{*s, *e, *kihon, *tanka};
 }
 
 GTankaRules::SaveResult GTankaRules::SavePtn()

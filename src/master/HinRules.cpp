@@ -25,6 +25,14 @@ bool HinRules::checkRecord()
         focusBox = 2;
         return false;
     }
+    // A price beyond the currency's range, or no number at all, is never
+    // stored as another one (0, or the end of the range).
+    if (!CheckedAmount(box[3])) {
+        Alert(QStringLiteral("単価は金額で入れて下さい。"));
+        focusBox = 3;
+        keepScreen();
+        return false;
+    }
     return true;
 }
 
@@ -32,7 +40,7 @@ MasterRules::Columns HinRules::recordColumns() const
 {
     return {{QStringLiteral("Kana"), TextColumn(box[1])},
             {QStringLiteral("Namae"), TextColumn(box[2])},
-            {QStringLiteral("Tanka"), Value(ToCur(box[3]))}};
+            {QStringLiteral("Tanka"), Value(CheckedAmount(box[3]).value_or(Currency()))}};
 }
 
 }  // namespace kavro

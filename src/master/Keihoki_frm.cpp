@@ -62,7 +62,8 @@ void Keihoki_frm::ClrFee()
 
 void Keihoki_frm::Btn_Click()
 {
-    SaveLeaseFees(db_, {ebox_[0]->text(), ebox_[1]->text()});
+    int refused = 0;
+    if (!SaveLeaseFees(db_, {ebox_[0]->text(), ebox_[1]->text()}, &refused)) SelectText(ebox_[refused]);
 }
 
 }  // namespace kavro

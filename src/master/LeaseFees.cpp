@@ -1,6 +1,7 @@
 #include "master/LeaseFees.h"
 
 #include "master/AmountText.h"
+#include "shell/Dialogs.h"
 #include "shell/SettingsRows.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
@@ -30,13 +31,25 @@ LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep)
     return out;
 }
 
-void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees)
+bool SaveLeaseFees(Database& db, const LeaseFeeTexts& fees, int* refusedBox)
 {
+    const struct { int code; const QString* text; const char* label; } rows[] = {
+        {2, &fees.alarm, "警報機リース料"}, {3, &fees.acu, "ACUリース料"}};
+    QString plain[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<Currency> fee = ToCurChecked(*rows[i].text);
+        if (!fee) {
+            Alert(QStringLiteral("%1は金額で入れて下さい。").arg(QString::fromUtf8(rows[i].label)));
+            if (refusedBox) *refusedBox = i;
+            return false;
+        }
+        // A plain number as text: 1500, never 1,500 or 1500.0.
+        plain[i] = fee->toString();
+    }
     Transaction t(db);
-    const std::pair<int, const QString*> rows[] = {{2, &fees.alarm}, {3, &fees.acu}};
-    // A plain number as text: 1500, never 1,500 or 1500.0.
-    for (const auto& [code, text] : rows) WriteSettingRow(db, SettingsTable::UserOP, code, ToCur(*text).toString());
+    for (int i = 0; i < 2; ++i) WriteSettingRow(db, SettingsTable::UserOP, rows[i].code, plain[i]);
     t.commit();
+    return true;
 }
 
 LeaseFeeYen ReadLeaseFeeYen(Database& db)

@@ -19,8 +19,10 @@ struct LeaseFeeTexts {
 // the empty text. A missing row gives `keep`'s text.
 LeaseFeeTexts LoadLeaseFees(Database& db, const LeaseFeeTexts& keep = {});
 // Writes both fees (the number each box reads; not a number is 0), adding
-// a missing row; both in one transaction.
-void SaveLeaseFees(Database& db, const LeaseFeeTexts& fees);
+// a missing row; both in one transaction. A fee beyond the currency's range
+// is refused with a message naming its box, and nothing is written: false,
+// with that box's index (0 or 1) in `refusedBox`.
+bool SaveLeaseFees(Database& db, const LeaseFeeTexts& fees, int* refusedBox = nullptr);
 
 // The fees as the billing run charges them: the number each row's text
 // reads as (digits, "." and "-" only: "1,200" and "1200円" are 1200),

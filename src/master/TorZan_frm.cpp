@@ -230,7 +230,9 @@ bool TorZan_frm::tBoxKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (list_->currentColumn() != kAmountColumn || row < 0) return true;
-        // Only Enter puts the typed amount into the grid.
+        // Only Enter puts the typed amount into the grid, full-width digits
+        // turned into ASCII first (this filter sees the key before the box's own).
+        ApplyInputConversion(tBox_);
         list_->item(row, kAmountColumn)->setText(tBox_->text());
         if (row >= last) {
             tBox_->hide();

@@ -1,9 +1,11 @@
 #include "output/GridLayout.h"
 
+#include "shell/KanaConvert.h"
 #include "shell/Keys.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -158,6 +160,9 @@ void GridLayout::GridNextRow()
 bool GridLayout::commit()
 {
     QTableWidget* g = LayoutGrid;
+    // A number box's full-width digits become ASCII first: the cell shows,
+    // and the screen reads, what is stored.
+    ApplyInputConversion(editor_);
     const QString text = editor_->text();
     const int row = editRow_, col = editCol_;
     if (Accept && !Accept(row, col, text)) return false;
@@ -203,8 +208,10 @@ bool GridLayout::eventFilter(QObject* watched, QEvent* event)
         }
         if (code == KeyUp) return true;  // the box stays open
     } else if (event->type() == QEvent::FocusOut && !closing_) {
-        // Leaving the box without Enter or Down loses what was typed.
-        drop();
+        // Leaving the box without Enter or Down loses what was typed; a
+        // message over the window (a refused text) or another window is no
+        // leaving: the box is still there when the window is back.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) drop();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -6,7 +6,8 @@
 // Keys in the text box (through TabKeyCode, so Tab is Enter): Enter and
 // Down write the text into the cell and go on to the next row (or do what
 // the screen's AfterCommit says); Escape or leaving the box any other way
-// drops what was typed.
+// drops what was typed. A text box set for a conversion (SetImeOff: a
+// number's full-width characters) is converted before the cell takes it.
 #include <QObject>
 #include <QString>
 #include <array>

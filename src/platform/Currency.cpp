@@ -5,13 +5,30 @@
 
 namespace kavro {
 
+CurrencyOverflow::CurrencyOverflow() : std::overflow_error("金額が大きすぎて計算できません。") {}
+
+void Currency::overflow()
+{
+    throw CurrencyOverflow();
+}
+
+namespace {
+
+std::int64_t fitted(__int128 v)
+{
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min()) throw CurrencyOverflow();
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
 std::int64_t divideRounded(__int128 a, __int128 b, Rounding r)
 {
     if (b < 0) { a = -a; b = -b; }
     __int128 q = a / b;  // truncated toward zero
     __int128 rem = a % b;
     if (rem == 0)
-        return static_cast<std::int64_t>(q);
+        return fitted(q);
     const bool negative = a < 0;
     const __int128 twice = (rem < 0 ? -rem : rem) * 2;
     switch (r) {
@@ -27,7 +44,7 @@ std::int64_t divideRounded(__int128 a, __int128 b, Rounding r)
         if (twice > b || (twice == b && (q % 2) != 0)) q += negative ? -1 : 1;
         break;
     }
-    return static_cast<std::int64_t>(q);
+    return fitted(q);
 }
 
 std::optional<Currency> Currency::parse(const QString& text)
@@ -66,10 +83,10 @@ std::optional<Currency> Currency::parse(const QString& text)
 
 std::optional<Currency> Currency::fromDouble(double v)
 {
-    if (!std::isfinite(v)) return std::nullopt;
-    const double scaled = v * Scale;
-    if (std::fabs(scaled) >= 9.2e18) return std::nullopt;
-    // Through the shortest decimal text so that 0.1 stays 1000 ten-thousandths.
+    // Far beyond the range the text would only be long; near its end the
+    // exact parse of the text decides.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e16) return std::nullopt;
+    // Through the decimal text so that 0.1 stays 1000 ten-thousandths.
     return parse(QString::number(v, 'f', 6));
 }
 
@@ -84,7 +101,7 @@ Currency Currency::rounded(int decimals, Rounding r) const
     if (decimals < 0) decimals = 0;
     std::int64_t unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    return fromRaw(divideRounded(raw_, unit, r) * unit);
+    return fromRaw(fitted(static_cast<__int128>(divideRounded(raw_, unit, r)) * unit));
 }
 
 Currency Currency::times(Currency other, Rounding r) const

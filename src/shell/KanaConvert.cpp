@@ -34,9 +34,16 @@ const QString kHalfLarge = QStringLiteral("ｱｲｳｴｵﾔﾕﾖﾂ");
 // below the kanji.
 constexpr char16_t kKanaWeightBase = 0x3100;
 
-const char* const kHalfKanaProperty = "kavroHalfKana";
+// Which conversion a box runs on its text (InputConversion as an int).
+const char* const kConversionProperty = "kavroInputConversion";
+enum class InputConversion { None = 0, HalfKana = 1, Number = 2 };
 
-class HalfKanaFilter : public QObject {
+InputConversion conversionOf(const QLineEdit* box)
+{
+    return box ? static_cast<InputConversion>(box->property(kConversionProperty).toInt()) : InputConversion::None;
+}
+
+class ConversionFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -55,6 +62,12 @@ protected:
         return false;  // the box and the screen's own handling still see the event
     }
 };
+
+void setConversion(QLineEdit* box, InputConversion c)
+{
+    if (conversionOf(box) == InputConversion::None) box->installEventFilter(new ConversionFilter(box));
+    box->setProperty(kConversionProperty, static_cast<int>(c));
+}
 
 }  // namespace
 
@@ -142,28 +155,59 @@ bool KanaLess(const QString& a, const QString& b)
     return KanaSortKey(a) < KanaSortKey(b);
 }
 
+QString ToHalfWidthNumber(const QString& s)
+{
+    QString out = s;
+    for (QChar& qc : out) {
+        const char16_t c = qc.unicode();
+        if (c >= 0xFF10 && c <= 0xFF19) {
+            qc = QChar(char16_t(u'0' + (c - 0xFF10)));
+            continue;
+        }
+        switch (c) {
+        case 0xFF0B: qc = u'+'; break;  // ＋
+        case 0xFF0D:                    // －
+        case 0x2212:                    // − (minus sign)
+        case 0x30FC:                    // ー, the minus key in kana mode
+        case 0xFF70: qc = u'-'; break;  // ｰ
+        case 0xFF0E:                    // ．
+        case 0x3002: qc = u'.'; break;  // 。, the point key in kana mode
+        case 0xFF0C:                    // ，
+        case 0x3001: qc = u','; break;  // 、
+        case 0xFF0A: qc = u'*'; break;  // ＊, the tax line's mark
+        case 0x3000: qc = u' '; break;  // the ideographic space
+        default: break;
+        }
+    }
+    return out;
+}
+
 void SetHalfKanaInput(QLineEdit* box)
 {
-    if (IsHalfKanaInput(box)) return;
-    box->setProperty(kHalfKanaProperty, true);
-    box->installEventFilter(new HalfKanaFilter(box));
+    setConversion(box, InputConversion::HalfKana);
 }
 
 bool IsHalfKanaInput(const QLineEdit* box)
 {
-    return box && box->property(kHalfKanaProperty).toBool();
+    return conversionOf(box) == InputConversion::HalfKana;
 }
 
 void ApplyInputConversion(QLineEdit* box)
 {
-    if (!IsHalfKanaInput(box)) return;
-    const QString converted = ToHalfWidthKana(box->text());
+    QString converted;
+    switch (conversionOf(box)) {
+    case InputConversion::HalfKana: converted = ToHalfWidthKana(box->text()); break;
+    case InputConversion::Number: converted = ToHalfWidthNumber(box->text()); break;
+    case InputConversion::None: return;
+    }
     if (converted != box->text()) box->setText(converted);
 }
 
 void SetImeOff(QLineEdit* box)
 {
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A box set for half-width kana keeps that conversion, which covers these.
+    if (conversionOf(box) == InputConversion::None) setConversion(box, InputConversion::Number);
 }
 
 }  // namespace kavro

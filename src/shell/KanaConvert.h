@@ -34,13 +34,22 @@ QString ToBankKana(const QString& s, bool* ok = nullptr);
 QString KanaSortKey(const QString& s);
 bool KanaLess(const QString& a, const QString& b);
 
+// The characters of a number as an input method commits them, or as they
+// are pasted, in their ASCII forms: full-width digits, ＋ － ． ， ＊, the
+// minus sign −, the kana-mode forms of the minus, point and comma keys
+// (ー ｰ 。 、) and the ideographic space. Everything else is kept, so that
+// what is left is read (and refused) as typed.
+QString ToHalfWidthNumber(const QString& s);
+
 // The box converts its text with ToHalfWidthKana when it is left or Enter,
 // Tab or Up is pressed (idempotent, so it may also be run by the screen).
 void SetHalfKanaInput(QLineEdit* box);
 bool IsHalfKanaInput(const QLineEdit* box);
-// Runs the conversion now when the box is set for half-width kana.
+// Runs the box's conversion now (half-width kana, or a number's characters).
 void ApplyInputConversion(QLineEdit* box);
-// A box for codes and numbers: the input method stays off in it.
+// A box for codes and numbers: the input method stays off in it, and its
+// text is converted with ToHalfWidthNumber when it is left or Enter, Tab or
+// Up is pressed, so that the number shown is the number read and stored.
 void SetImeOff(QLineEdit* box);
 
 }  // namespace kavro

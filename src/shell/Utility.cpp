@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -370,16 +371,15 @@ std::optional<std::int64_t> strictInteger(const QString& text, std::int64_t min,
     return static_cast<std::int64_t>(whole);
 }
 
-std::int64_t integerOf(const QString& s, std::int64_t min, std::int64_t max)
+std::optional<std::int64_t> integerOf(const QString& s, std::int64_t min, std::int64_t max)
 {
     const double v = NumVal(s);
     if (v == 0) return 0;
     if (auto strict = strictInteger(s, min, max)) return *strict;
     // A text the strict conversion refuses: what NumVal reads, a half to
-    // even, held within the type's range.
+    // even; nothing when that lies beyond the type's range.
     const double r = std::nearbyint(v);
-    if (r <= static_cast<double>(min)) return min;
-    if (r >= static_cast<double>(max)) return max;
+    if (r < static_cast<double>(min) || r > static_cast<double>(max)) return std::nullopt;
     return static_cast<std::int64_t>(r);
 }
 
@@ -476,28 +476,46 @@ QString PadRight(const QString& s, int n)
     return (s + QString(n, u' ')).left(n);
 }
 
+std::optional<Currency> ToCurChecked(const QString& s)
+{
+    // The very characters NumVal reads, parsed exactly: a double would lose
+    // the last digits of a large amount.
+    int digits = 0;
+    const QString prefix = numberPrefix(keepNumberChars(s), &digits);
+    if (digits == 0) return Currency();
+    return Currency::parse(prefix);  // nullopt only beyond the range
+}
+
 Currency ToCur(const QString& s)
 {
-    if (s.isEmpty()) return {};
-    const double v = NumVal(s);
-    if (v == 0) return {};
-    if (auto c = Currency::parse(NumText(s))) return *c;
-    // "1.2.3" or "12-3": what NumVal reads; beyond the currency range, its end.
-    if (auto c = Currency::fromDouble(v)) return *c;
-    return Currency::fromRaw(v < 0 ? std::numeric_limits<std::int64_t>::min()
-                                   : std::numeric_limits<std::int64_t>::max());
+    return ToCurChecked(s).value_or(Currency());
+}
+
+std::optional<std::int16_t> ToIntChecked(const QString& s)
+{
+    const auto v = integerOf(s, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+    return v ? std::optional<std::int16_t>(static_cast<std::int16_t>(*v)) : std::nullopt;
+}
+
+std::optional<std::int32_t> ToLngChecked(const QString& s)
+{
+    const auto v = integerOf(s, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
 }
 
 std::int16_t ToInt(const QString& s)
 {
-    return static_cast<std::int16_t>(integerOf(s, std::numeric_limits<std::int16_t>::min(),
-                                               std::numeric_limits<std::int16_t>::max()));
+    return ToIntChecked(s).value_or(0);
 }
 
 std::int32_t ToLng(const QString& s)
 {
-    return static_cast<std::int32_t>(integerOf(s, std::numeric_limits<std::int32_t>::min(),
-                                               std::numeric_limits<std::int32_t>::max()));
+    return ToLngChecked(s).value_or(0);
+}
+
+bool HasNoDigit(const QString& s)
+{
+    return HasValue(s) && std::none_of(s.begin(), s.end(), isAsciiDigit);
 }
 
 QString LeftByte(const QString& s, int n)

@@ -30,12 +30,24 @@ QString FormatRight(double v, const QString& format);
 QString FormatRight(Currency v, const QString& format);
 // The text followed by blanks, cut to n characters.
 QString PadRight(const QString& s, int n);
-// Currency of the NumText form; 0 for empty or zero text.
+// Currency of the number NumVal reads, exactly; 0 for empty or zero text.
+// A number beyond the currency's range reads 0 too, never the end of the
+// range: whatever stores a typed amount checks it with ToCurChecked first.
 Currency ToCur(const QString& s);
 // 16- and 32-bit integers of the text (fractions round half to even);
-// a text the strict conversion refuses yields NumVal rounded, clamped to range.
+// a text the strict conversion refuses yields NumVal rounded. A number
+// beyond the type's range reads 0 (ToIntChecked, ToLngChecked refuse it).
 std::int16_t ToInt(const QString& s);
 std::int32_t ToLng(const QString& s);
+// As ToCur, ToInt and ToLng, but nullopt for a number beyond the range of
+// the result type: such a number is refused where it would be stored.
+std::optional<Currency> ToCurChecked(const QString& s);
+std::optional<std::int16_t> ToIntChecked(const QString& s);
+std::optional<std::int32_t> ToLngChecked(const QString& s);
+// Text that is not blank but holds no digit "0"-"9" at all ("abc", "-", or
+// full-width digits not yet converted): NumVal reads it as 0, but a money
+// box holding it is refused rather than stored as 0.
+bool HasNoDigit(const QString& s);
 // The first n Shift-JIS bytes of the text (a cut double-byte character is dropped).
 QString LeftByte(const QString& s, int n);
 

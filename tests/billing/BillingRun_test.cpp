@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kavro;
 
 namespace {
@@ -257,6 +259,31 @@ TEST_F(Billing, ABrokenRunChangesNothing)
     RunBilling(db, 2011, 4, QDate(2011, 4, 28));
     EXPECT_EQ(month(2011, 4)[0], QStringLiteral("1|0|5000|333|5333|0|0"));
     EXPECT_EQ(month(2011, 4).size(), 5);
+}
+
+TEST_F(Billing, AmountsBeyondTheRangeStopTheRunWithNothingWritten)
+{
+    const std::int64_t top = 922337203685477;  // the largest whole amount
+    const struct { const char* what; std::function<void()> make; bool engine; } cases[] = {
+        // Gas and sales each fit; the month's billed amount does not.
+        {"gas and sales", [&] { reading(1, 2011, 4, top); slip(1, 1, 1, 2011, 4, 1); }, false},
+        // A receipt of -1 yen on the largest balance: carried into April it leaves the range.
+        {"carried balance", [&] { totals(1, 2011, 3, top - 10, 10, 0, -1); }, false},
+        // Two slips of the month: the engine's own sum refuses.
+        {"sales sum", [&] { slip(1, 1, 1, 2011, 4, top); slip(1, 2, 1, 2011, 4, 1); }, true},
+    };
+    for (const auto& c : cases) {
+        for (const char* table : {"Deal", "Dgd", "Dud", "Dny", "TtoD", "Syukei"})
+            db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        customer(1);
+        customer(2);
+        c.make();
+        const QStringList before = file();
+        if (c.engine) EXPECT_THROW(RunBilling(db, 2011, 4, day), DbError) << c.what;
+        else EXPECT_THROW(RunBilling(db, 2011, 4, day), CurrencyOverflow) << c.what;
+        EXPECT_FALSE(db.inTransaction()) << c.what;
+        EXPECT_EQ(file(), before) << c.what;
+    }
 }
 
 TEST_F(Billing, OneColumnWriters)

@@ -287,6 +287,51 @@ TEST_F(SlipGRulesTest, RefusedSavesWriteNothing)
     }
 }
 
+TEST_F(SlipGRulesTest, CellsThatCannotBeStoredAreRefusedNamingTheirRowAndColumn)
+{
+    struct Case {
+        SlipGColumn col;
+        const char* text;
+        const char* message;  // empty: stored
+    };
+    const Case cases[] = {
+        {ColKonkai, "12345678901234567890", "2行目（コード 1）の今回検針値「12345678901234567890」は大きすぎて保存できません。"},
+        {ColGaku, "-922,337,203,685,477.5809", "2行目（コード 1）の料金「-922,337,203,685,477.5809」は大きすぎて保存できません。"},
+        {ColGaku, "abc", "2行目（コード 1）の料金「abc」は数字で入れてください。"},
+        {ColZenkai, "１２３", "2行目（コード 1）の前回検針値「１２３」は数字で入れてください。"},
+        {ColKoukanGo, "-", "2行目（コード 1）の交換後の値「-」は数字で入れてください。"},
+        {ColSuu, "'; DROP", "2行目（コード 1）の使用量「'; DROP」は数字で入れてください。"},
+        {ColKoukan, ".", ""},  // the exchange columns' own 0
+        {ColGaku, "", ""},
+        {ColGaku, "922,337,203,685,477", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<SlipGRow> rows = showArea1();
+        rows[1].cells[c.col] = QString::fromUtf8(c.text);
+        const QStringList before = AllReadings(db);
+        dialogs.clear();
+        const QString message = QString::fromUtf8(c.message);
+        // The same refusal when the cell is committed and when the grid is saved.
+        EXPECT_EQ(SlipGRules::CellRefusal(2, QStringLiteral("1"), c.col, rows[1].cells[c.col]), message) << c.text;
+        EXPECT_EQ(rules.SaveList(QStringLiteral("2011"), QStringLiteral("3"), QStringLiteral("25"), rows), message.isEmpty())
+            << c.text;
+        if (message.isEmpty()) continue;
+        EXPECT_EQ(dialogs.alerts(), QStringList{message}) << c.text;
+        EXPECT_EQ(AllReadings(db), before) << c.text;
+    }
+    EXPECT_TRUE(AllReadings(db).contains(QStringLiteral("2011 3 1 1234.5 0 0 0 0 922337203685477 25")));
+    // Columns the grid never stores from a typed text are not refused.
+    EXPECT_EQ(SlipGRules::CellRefusal(1, QStringLiteral("1"), ColName, QStringLiteral("abc")), QString());
+    EXPECT_EQ(SlipGRules::CellRefusal(1, QStringLiteral("1"), ColHi, QStringLiteral("abc")), QString());
+
+    // Readings whose usage lies beyond the range: an error, no usage.
+    SlipGRow row;
+    row.cells[ColCode] = QStringLiteral("1");
+    row.cells[ColZenkai] = QStringLiteral("-922,337,203,685,477");
+    row.cells[ColKonkai] = QStringLiteral("922,337,203,685,477");
+    EXPECT_THROW(rules.Compute(row), CurrencyOverflow);
+}
+
 TEST_F(SlipGRulesTest, DeleteRemovesTheShownCustomersOfTheShownMonthOnly)
 {
     AddReading(db, 2011, 3, 3, "10", "20");

@@ -249,6 +249,45 @@ private Q_SLOTS:
         QCOMPARE(AllReadings(db()), before.mid(0, 3));
     }
 
+    void typedNumbersAreConvertedOrRefusedInTheirCell()
+    {
+        SlipG_frm& w = *w_;
+        showArea("1");
+        QTableWidget* g = w.List();
+        const QStringList before = AllReadings(db());
+
+        // Twenty digits: refused naming the line and the column; the box stays
+        // on the cell with the text, the cell and the stored rows unchanged.
+        typeCell("12345678901234567890");
+        QCOMPARE(dialogs.alerts(),
+                 QStringList{QStringLiteral("1行目（コード 2）の今回検針値「12345678901234567890」は大きすぎて保存できません。")});
+        QVERIFY(w.tBox()->isVisible());
+        QVERIFY(w.tBox()->hasFocus());
+        QCOMPARE(w.tBox()->text(), QStringLiteral("12345678901234567890"));
+        QCOMPARE(g->currentRow(), 0);
+        QCOMPARE(cell(g, 0, ColKonkai), QStringLiteral("0.0"));
+        test::MaybeScreenshot(&w, QStringLiteral("SlipG_frm_refused"));
+
+        // Full-width digits, as an input method commits them, are the number.
+        dialogs.clear();
+        w.tBox()->selectAll();
+        test::CommitText(w.tBox(), QStringLiteral("６００"));
+        QTest::keyClick(w.tBox(), Qt::Key_Return);
+        QVERIFY(dialogs.calls.empty());
+        QCOMPARE(cell(g, 0, ColKonkai), QStringLiteral("600"));
+        QCOMPARE(cell(g, 0, ColSuu), QStringLiteral("100.0"));
+        QCOMPARE(g->currentRow(), 1);  // on to the next customer
+
+        // A charge without any digit is refused too.
+        clickCell(1, ColGaku);
+        typeCell("abc");
+        QCOMPARE(dialogs.alerts(), QStringList{QStringLiteral("2行目（コード 1）の料金「abc」は数字で入れてください。")});
+        QCOMPARE(AllReadings(db()), before);
+        QTest::keyClick(w.tBox(), Qt::Key_Escape);
+        QTest::mouseClick(w.Btn(Save), Qt::LeftButton);
+        QVERIFY(AllReadings(db()).contains(QStringLiteral("2011 3 2 500 0 0 600 100 46550 25")));
+    }
+
     void fromexeOpensOneCustomersMonth()
     {
         SlipG_frm& w = *w_;

@@ -2,6 +2,7 @@
 #include "entry/SlipN2Rules.h"
 
 #include "billing/Tto.h"
+#include "shell/ActionError.h"
 #include "EntryFixture.h"
 
 using namespace kavro;
@@ -190,6 +191,15 @@ TEST_F(Receipts, RefusalsChangeNothing)
         {"5", "1", "", "10", "入金日を入れてください。", R::Focus::Date, 0},
         {"9", "1", "2011/03/25", "10", "この伝票番号には6行が保存されています。画面には5行までしか表示できないため、この画面では保存できません。", R::Focus::Keep, 0},
         {"5", "1", "2011/03/25", "10.5", "2行目の金額は円単位で入れてください。", R::Focus::Gaku, 1},
+        // Numbers that no column holds, and amounts without any digit.
+        {"5", "1", "2011/03/25", "12345678901234567890", "2行目の金額「12345678901234567890」は大きすぎて保存できません。", R::Focus::Gaku, 1},
+        {"5", "1", "2011/03/25", "-922,337,203,685,478", "2行目の金額「-922,337,203,685,478」は大きすぎて保存できません。", R::Focus::Gaku, 1},
+        {"5", "1", "2011/03/25", "abc", "2行目の金額「abc」は数字で入れてください。", R::Focus::Gaku, 1},
+        {"5", "1", "2011/03/25", "'; DROP", "2行目の金額「'; DROP」は数字で入れてください。", R::Focus::Gaku, 1},
+        {"5", "1", "2011/03/25", "１０００", "2行目の金額「１０００」は数字で入れてください。", R::Focus::Gaku, 1},
+        {"5", "1", "2011/03/25", "-", "2行目の金額「-」は数字で入れてください。", R::Focus::Gaku, 1},
+        {"12345678901", "1", "2011/03/25", "10", "伝票番号「12345678901」は大きすぎて保存できません。", R::Focus::Number, 0},
+        {"5", "12345678901", "2011/03/25", "10", "この得意先は登録されていません。", R::Focus::Customer, 0},
     };
     for (const auto& c : cases) {
         dialogs.clear();
@@ -333,4 +343,32 @@ TEST_F(Receipts, MoreLinesThanTheScreenAreShownWithAMessage)
     EXPECT_FALSE(rules.SaveSlip());
     EXPECT_EQ(dialogs.alerts().size(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dny WHERE Dno=8")).toInt(), 7);
+}
+
+TEST_F(Receipts, WholeAmountsUpToTheEndOfTheRangeAreStoredAndZeroLinesDropped)
+{
+    // Fifteen digits that fit are whole yen, not a fraction; "0" and "-0" drop their lines.
+    type(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2011/03/25"),
+         {{0, 1, "922,337,203,685,477", "最大"}, {1, 1, "0", "零"}, {2, 1, "-0", ""}, {3, 1, "-900000000000000", ""}});
+    ASSERT_TRUE(rules.SaveSlip());
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Eda, Gaku FROM Dny ORDER BY Eda")),
+              QStringLiteral("1|9223372036854770000 2|-9000000000000000000"));
+}
+
+TEST_F(Receipts, ABalanceBeyondTheRangeIsAnErrorAndNothingIsWritten)
+{
+    // March's balance: the largest whole amount, and a receipt of -1 yen on
+    // top, which takes the balance carried into April past the range.
+    db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                           "VALUES (1, 2011, 3, ?, ?, 0, ?, ?, 0)"),
+            {Currency::fromYen(922337203685000), Currency::fromYen(477), Currency::fromYen(477), Currency::fromYen(-1)});
+    const QString before = totals();
+    type(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2011/03/25"), {{0, 1, "100", ""}});
+    EXPECT_FALSE(RunAction([&] { rules.SaveSlip(); }));
+    EXPECT_EQ(dialogs.alerts(),
+              QStringList{QStringLiteral("エラーが発生しました。この操作は取り消されました。\n金額が大きすぎて計算できません。")});
+    EXPECT_EQ(stored(), QString());
+    EXPECT_EQ(totals(), before);
+    EXPECT_FALSE(db.inTransaction());
 }

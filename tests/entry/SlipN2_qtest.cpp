@@ -207,6 +207,52 @@ private Q_SLOTS:
         QCOMPARE(focused(), form.ebox(R::Customer));
     }
 
+    void fullWidthAmountsAreStoredAndNumbersThatDoNotFitRefused()
+    {
+        FixedToday today(QDate(2011, 3, 15));
+        SlipN2_frm form(tmp->db());
+        test::ShowActive(form);
+        form.init();
+        form.ebox(R::Customer)->setText(QStringLiteral("1"));
+        form.ebox(R::Date)->setText(QStringLiteral("2011/03/10"));
+
+        // "１０００" as an input method commits it: the box shows 1000 once
+        // left, and 1,000 is stored.
+        form.eGaku(0)->setFocus();
+        test::CommitText(form.eGaku(0), QStringLiteral("１０００"));
+        enter();
+        QCOMPARE(form.eGaku(0)->text(), QStringLiteral("1000"));
+        QCOMPARE(form.sTotal()->text(), QStringLiteral("1,000"));
+        // Pasted into line 2 and saved with the mouse straight away.
+        form.eGaku(1)->setFocus();
+        form.eGaku(1)->insert(QStringLiteral("－２５０"));
+        QTest::mouseClick(form.Btn(2), Qt::LeftButton);
+        QVERIFY(dialogs.calls.empty());
+        QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT group_concat(Gaku / 10000, ' ') FROM Dny")).toString(),
+                 QStringLiteral("1000 -250"));
+        QCOMPARE(ngaku(1, 2011, 3), QStringLiteral("750"));
+
+        // Twenty digits, and a text without any digit: refused naming the line, nothing written.
+        const struct { int line; const char* text; const char* message; } cases[] = {
+            {0, "12345678901234567890", "1行目の金額「12345678901234567890」は大きすぎて保存できません。"},
+            {2, "abc", "3行目の金額「abc」は数字で入れてください。"},
+        };
+        for (const auto& c : cases) {
+            dialogs.clear();
+            form.ClrSlip();
+            form.ebox(R::Customer)->setText(QStringLiteral("1"));
+            form.eGaku(c.line)->setFocus();
+            QTest::keyClicks(form.eGaku(c.line), QString::fromUtf8(c.text));
+            QTest::mouseClick(form.Btn(2), Qt::LeftButton);
+            QCOMPARE(dialogs.alerts(), QStringList{QString::fromUtf8(c.message)});
+            QCOMPARE(focused(), form.eGaku(c.line));
+            QCOMPARE(form.eGaku(c.line)->text(), QString::fromUtf8(c.text));
+            QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Dny")).toInt(), 2);
+            QCOMPARE(ngaku(1, 2011, 3), QStringLiteral("750"));
+        }
+        test::MaybeScreenshot(&form, QStringLiteral("SlipN2_frm_refused"));
+    }
+
     void lookupsAndFromexe()
     {
         tmp->db().exec(QStringLiteral("INSERT INTO Dny (Dno, Eda, Hizuke, Deal, Nendo, Getudo, Gaku, Naiyo, Kubun) "

@@ -158,6 +158,13 @@ TEST_F(Slips, RefusalsChangeNothing)
         {"6", "2011/03/25", "1", "100", "", "この伝票番号には7行が保存されています。画面には6行までしか表示できないため、この画面では保存できません。", -1},
         {"9", "2011/03/25", "1", "*5", "", "1行目の金額が「*」のままです。消費税は金額欄で Enter を押して計算してください。", R::GakuBox(1)},
         {"9", "2011/03/25", "1", "100", " *8", "3行目の金額が「*」のままです。消費税は金額欄で Enter を押して計算してください。", R::GakuBox(3)},
+        // Numbers that no column holds, and amounts without any digit.
+        {"12345678901", "2011/03/25", "1", "100", "", "伝票番号は不正です。", R::Dno},
+        {"9", "2011/03/25", "12345678901", "100", "", "この得意先は登録されていません。", R::Deal},
+        {"9", "2011/03/25", "1", "12345678901234567890", "", "1行目の金額「12345678901234567890」は大きすぎて保存できません。", R::GakuBox(1)},
+        {"9", "2011/03/25", "1", "100", "abc", "3行目の金額「abc」は数字で入れてください。", R::GakuBox(3)},
+        {"9", "2011/03/25", "1", "１２３", "", "1行目の金額「１２３」は数字で入れてください。", R::GakuBox(1)},
+        {"9", "2011/03/25", "1", "'; DROP", "", "1行目の金額「'; DROP」は数字で入れてください。", R::GakuBox(1)},
     };
     for (const auto& c : cases) {
         dialogs.clear();
@@ -170,6 +177,79 @@ TEST_F(Slips, RefusalsChangeNothing)
         EXPECT_EQ(rules.box, screen) << c.message;
         EXPECT_EQ(stored(), before) << c.message;
     }
+}
+
+TEST_F(Slips, LineNumbersThatCannotBeStoredAreRefusedNamingTheirBox)
+{
+    const struct { int box; const char* text; const char* message; } cases[] = {
+        {R::TankaBox(2), "12345678901234567890", "2行目の単価「12345678901234567890」は大きすぎて保存できません。"},
+        {R::SuuBox(2), "-12345678901234567890", "2行目の数量「-12345678901234567890」は大きすぎて保存できません。"},
+        {R::GakuBox(2), "922,337,203,685,477.5808", "2行目の金額「922,337,203,685,477.5808」は大きすぎて保存できません。"},
+        {R::CodeBox(2), "2147483648", "2行目のコード「2147483648」は大きすぎて保存できません。"},
+        {R::TankaBox(2), "abc", "2行目の単価「abc」は数字で入れてください。"},
+        {R::SuuBox(2), "-", "2行目の数量「-」は数字で入れてください。"},
+        // A line that would be dropped for want of code and name is refused too.
+        {R::GakuBox(4), "x", "4行目の金額「x」は数字で入れてください。"},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        type(QStringLiteral("9"), QStringLiteral("2011/03/25"), QStringLiteral("1"),
+             {{1, "10", "調整器", "1", "100", "100"}, {2, "11", "ホース", "2", "300", "600"}});
+        rules.box[c.box] = QString::fromUtf8(c.text);
+        const auto screen = rules.box;
+        EXPECT_FALSE(rules.SaveSlip()) << c.text;
+        EXPECT_EQ(dialogs.alerts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(rules.focusBox, c.box) << c.text;
+        EXPECT_EQ(rules.box, screen) << c.text;
+        EXPECT_EQ(stored(), QString()) << c.text;
+    }
+
+    // The ends of the range themselves are amounts; "0" and "-0" read 0.
+    dialogs.clear();
+    type(QStringLiteral("9"), QStringLiteral("2011/03/25"), QStringLiteral("1"),
+         {{1, "10", "最大", "", "922,337,203,685,477.5807", "922,337,203,685,477"}, {2, "", "零", "-0", "0", "-0"},
+          {3, "", "", "", "", "0"}});
+    ASSERT_TRUE(rules.SaveSlip());
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Eda, Suu, Tanka, Gaku FROM Dud ORDER BY Eda")),
+              QStringLiteral("1|0|9223372036854775807|9223372036854770000 2|0|0|0"));
+}
+
+TEST_F(Slips, ALineSavedUnchangedKeepsItsStoredValues)
+{
+    // Stored with more digits than the boxes show: 12.345 shows as 12.3,
+    // the price 1,000.5 as 1,001 and the amount 12,345.6789 as 12,346.
+    db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Suu, Tanka, Gaku, Nendo, Getudo, CreateAuto) "
+                           "VALUES (5, 1, '2011-03-25', 1, 10, '調整器', 12.345, ?, ?, 2011, 4, 0), "
+                           "(5, 2, '2011-03-25', 1, 11, 'ホース', 2.25, ?, ?, 2011, 4, 0)"),
+            {Currency::fromRaw(10005000), Currency::fromRaw(123456789), Currency::fromYen(100), Currency::fromYen(225)});
+    rules.box[R::Dno] = QStringLiteral("5");
+    rules.ShowSlip();
+    EXPECT_EQ(line(1), (QStringList{"10", "調整器", "12.3", "1,001", "12,346"}));
+
+    // Line 1 untouched, line 2's quantity retyped, the date changed.
+    rules.box[R::SuuBox(2)] = QStringLiteral("3");
+    rules.box[R::Date] = QStringLiteral("2011/03/10");
+    ASSERT_TRUE(rules.SaveSlip());
+    EXPECT_TRUE(dialogs.calls.empty());
+    // Amounts in ten-thousandths of a yen.
+    EXPECT_EQ(rows(QStringLiteral("SELECT Eda, Hizuke, HinCode, HinNamae, Suu, Tanka, Gaku, Getudo FROM Dud ORDER BY Eda")),
+              QStringLiteral("1|2011-03-10|10|調整器|12.345|10005000|123456789|3 2|2011-03-10|11|ホース|3|1000000|2250000|3"));
+
+    // Loaded again and saved unchanged: nothing moves.
+    rules.box[R::Dno] = QStringLiteral("5");
+    rules.ShowSlip();
+    const QString before = stored();
+    ASSERT_TRUE(rules.SaveSlip());
+    EXPECT_EQ(stored(), before);
+
+    // A line typed back to what the load showed is unchanged too; one typed
+    // differently is read from its boxes.
+    rules.box[R::Dno] = QStringLiteral("5");
+    rules.ShowSlip();
+    rules.box[R::SuuBox(1)] = QStringLiteral("12.30");
+    ASSERT_TRUE(rules.SaveSlip());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Suu, Tanka/10000, Gaku/10000 FROM Dud WHERE Eda=1")), QStringLiteral("12.3|1001|12346"));
 }
 
 TEST_F(Slips, SavingOverAnotherStoredSlipAsksFirst)
@@ -343,6 +423,15 @@ TEST(SlipLineRules, LineAmountIsCutToWholeYen)
     for (const auto& c : cases)
         EXPECT_EQ(SlipRules::LineAmount(QString::fromUtf8(c.suu), QString::fromUtf8(c.tanka)), QString::fromUtf8(c.amount))
             << c.suu << " × " << c.tanka;
+}
+
+TEST(SlipLineRules, AnAmountBeyondTheRangeIsAnError)
+{
+    EXPECT_EQ(SlipRules::LineAmount(QStringLiteral("1"), QStringLiteral("922,337,203,685,477")),
+              QStringLiteral("922,337,203,685,477"));
+    EXPECT_THROW(SlipRules::LineAmount(QStringLiteral("10000000000"), QStringLiteral("100000")), CurrencyOverflow);
+    EXPECT_THROW(SlipRules::LineAmount(QStringLiteral("-2"), QStringLiteral("922,337,203,685,477")), CurrencyOverflow);
+    EXPECT_THROW(SlipRules::TaxLine(QStringLiteral("*200"), QStringLiteral("922,337,203,685,477")), CurrencyOverflow);
 }
 
 TEST(SlipLineRules, TaxLineAgainstTheLineAbove)

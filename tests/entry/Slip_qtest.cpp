@@ -203,6 +203,44 @@ private Q_SLOTS:
         form.fromexe(0);  // nothing happens
         QCOMPARE(form.ebox(R::Dno)->text(), QStringLiteral("5"));
     }
+
+    void fullWidthAmountsAreStoredAndNumbersThatDoNotFitRefused()
+    {
+        FixedToday today(QDate(2011, 3, 21));
+        Slip_frm form(tmp->db());
+        test::ShowActive(form);
+        form.init();
+        form.ebox(R::Deal)->setText(QStringLiteral("1"));
+        form.ebox(R::NameBox(1))->setText(QStringLiteral("点検"));
+
+        // Twenty digits in 金額 and in 単価: refused naming the line, nothing written.
+        const struct { int box; const char* message; } cases[] = {
+            {R::GakuBox(1), "1行目の金額「12345678901234567890」は大きすぎて保存できません。"},
+            {R::TankaBox(1), "1行目の単価「12345678901234567890」は大きすぎて保存できません。"},
+        };
+        for (const auto& c : cases) {
+            dialogs.clear();
+            form.ebox(c.box)->setFocus();
+            QTest::keyClicks(form.ebox(c.box), QStringLiteral("12345678901234567890"));
+            QTest::mouseClick(form.Btn(2), Qt::LeftButton);
+            QCOMPARE(dialogs.alerts(), QStringList{QString::fromUtf8(c.message)});
+            QCOMPARE(focused(), form.ebox(c.box));
+            QCOMPARE(form.ebox(c.box)->text(), QStringLiteral("12345678901234567890"));
+            QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT COUNT(*) FROM Dud")).toInt(), 0);
+            if (c.box == R::GakuBox(1)) test::MaybeScreenshot(&form, QStringLiteral("Slip_frm_refused"));
+            form.ebox(c.box)->clear();
+        }
+
+        // "１２３" as an input method commits it is the amount 123.
+        dialogs.clear();
+        form.ebox(R::GakuBox(1))->setFocus();
+        test::CommitText(form.ebox(R::GakuBox(1)), QStringLiteral("１２３"));
+        enter();
+        QCOMPARE(form.ebox(R::GakuBox(1))->text(), QStringLiteral("123"));
+        QTest::mouseClick(form.Btn(2), Qt::LeftButton);
+        QVERIFY(dialogs.calls.empty());
+        QCOMPARE(tmp->db().scalar(QStringLiteral("SELECT Gaku FROM Dud")).toCurrency(), Currency::fromYen(123));
+    }
 };
 
 KAVRO_QTEST_MAIN(SlipForm)

@@ -198,8 +198,10 @@ private Q_SLOTS:
         form.tBox()->setText(QStringLiteral("1,500"));
         QTest::keyClick(form.tBox(), Qt::Key_Return);
         QCOMPARE(list->item(0, 3)->text(), QStringLiteral("1,500"));
-        form.tBox()->setText(QStringLiteral("-2000"));
+        // Full-width, as an input method commits it or a paste brings it: the cell shows it in ASCII.
+        form.tBox()->setText(QStringLiteral("－２０００"));
         QTest::keyClick(form.tBox(), Qt::Key_Return);
+        QCOMPARE(list->item(1, 3)->text(), QStringLiteral("-2000"));
         QVERIFY(!form.tBox()->isVisible());
         QCOMPARE(QApplication::focusWidget(), form.Btn(10));
 

@@ -199,6 +199,8 @@ TEST_F(CustomerMaster, NumbersBeyondTheirColumnAreRefusedAndTheScreenKept)
         {B::Stn, "1-2", "支店は -32768 から 32767 までの整数で入れて下さい。"},
         {B::DiscGaku, "1.2.3", "毎月引落額は金額で入れて下さい。"},
         {B::DiscGaku, "9999999999999999", "毎月引落額は金額で入れて下さい。"},
+        {B::DiscGaku, "12345678901234567890", "毎月引落額は金額で入れて下さい。"},
+        {B::DiscGaku, "abc", "毎月引落額は金額で入れて下さい。"},  // would be stored as 0
     };
     for (const auto& c : cases) {
         dialogs.clear();

@@ -163,12 +163,30 @@ TEST_F(RateBands, NumbersOutsideTheColumnsAreRefusedAndLoseNothing)
     const QString limit = QStringLiteral("使用量は -32768 から 32767 までの数で入力してください。");
     EXPECT_EQ(dialogs.alerts(), (QStringList{pattern, pattern, pattern, pattern, limit, limit}));
 
+    // A charge beyond the currency's range is refused in its box, never read as 0.
+    const struct { int box; const char* typed; bool (GTankaRules::*button)(); const char* message; } charges[] = {
+        {3, "12345678901234567890", &GTankaRules::AddBand, "基本料は金額で入力してください。"},
+        {4, "-12345678901234567890", &GTankaRules::ShowBoxBand, "単価は金額で入力してください。"},
+    };
+    for (const auto& c : charges) {
+        dialogs.clear();
+        rules.box = {QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("20"), QStringLiteral("1000"), QStringLiteral("10")};
+        rules.box[c.box] = QString::fromUtf8(c.typed);
+        EXPECT_FALSE((rules.*c.button)()) << c.typed;
+        EXPECT_EQ(rules.focusBox, c.box);
+        EXPECT_EQ(dialogs.alerts(), QStringList{QString::fromUtf8(c.message)});
+    }
+    EXPECT_EQ(grid(), before);
+    EXPECT_TRUE(rules.chart.empty());
+
     // The extreme limits themselves are accepted.
     rules.box[1] = QStringLiteral("32767");
     rules.box[2] = QStringLiteral("32767");
+    rules.box[3] = QString();
+    rules.box[4] = QStringLiteral("922,337,203,685,477.5807");
     EXPECT_TRUE(rules.AddBand());
     rules.Save_Click();
-    EXPECT_EQ(stored(2), (QStringList{"0-10:1000/100", "32767-32767:0/0"}));
+    EXPECT_EQ(stored(2), (QStringList{"0-10:1000/100", "32767-32767:0/922337203685477.5807"}));
 }
 
 TEST_F(RateBands, AFailedSaveLeavesTheOldBandsWhole)

@@ -1,5 +1,6 @@
 #include "master/LeaseFees.h"
 #include "master/LookupLists.h"
+#include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -169,4 +170,20 @@ TEST(LeaseFees, FeesOpenAndSaveWhole)
     // Only one row present: the other box keeps its text.
     db.exec(QStringLiteral("DELETE FROM UserOP WHERE Code=3"));
     EXPECT_EQ(LoadLeaseFees(db, {QString(), QStringLiteral("typed")}).acu, QStringLiteral("typed"));
+}
+
+TEST(LeaseFees, AFeeBeyondTheRangeIsRefusedAndNothingWritten)
+{
+    TempDatabase tmp;
+    Database& db = tmp.db();
+    test::FakeDialogs dialogs;
+    test::ScopedDialogProvider use(dialogs);
+    ASSERT_TRUE(SaveLeaseFees(db, {QStringLiteral("300"), QStringLiteral("500")}));
+    int refused = -1;
+    EXPECT_FALSE(SaveLeaseFees(db, {QStringLiteral("400"), QStringLiteral("12345678901234567890")}, &refused));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("ACUリース料は金額で入れて下さい。")});
+    // Neither fee changed: the alarm fee typed beside it is not written either.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(contents, ' ') FROM UserOP WHERE Code IN (2, 3)")).toString(),
+              QStringLiteral("300 500"));
 }

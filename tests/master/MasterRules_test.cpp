@@ -194,6 +194,23 @@ TEST(ProductMaster, NameIsRequiredAfterTheCode)
     EXPECT_EQ(dialogs.questions(), QStringList{QStringLiteral("この商品を削除します。")});
 }
 
+TEST(ProductMaster, APriceThatIsNoAmountIsRefusedAndTheScreenKept)
+{
+    TempDatabase tmp;
+    FakeDialogs dialogs;
+    ScopedDialogProvider use(dialogs);
+    HinRules rules(tmp.db());
+    for (const char* price : {"12345678901234567890", "abc", "1.2.3"}) {
+        dialogs.clear();
+        rules.box = {QStringLiteral("7"), QStringLiteral("ｼｮｳﾋﾝ"), QStringLiteral("商品"), QString::fromUtf8(price)};
+        rules.Save();
+        EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("単価は金額で入れて下さい。")}) << price;
+        EXPECT_EQ(rules.focusBox, 3) << price;
+        EXPECT_EQ(rules.box[3], QString::fromUtf8(price));
+        EXPECT_EQ(tmp.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Hin")).toInt(), 0) << price;
+    }
+}
+
 // A price with a fraction was shown rounded, so loading and saving again
 // changed it. Every price now survives a load and a save unchanged.
 TEST(ProductMaster, LoadingAndSavingAgainKeepsThePrice)

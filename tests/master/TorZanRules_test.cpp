@@ -106,10 +106,12 @@ TEST_F(OpeningBalances, NoMonthOrABadAmountWritesNothing)
     }
     // One bad amount on the last row: not even the rows before it are written.
     listed[0].amount = QStringLiteral("777");
-    listed[2].amount = QStringLiteral("1.2.3");
-    dialogs.clear();
-    EXPECT_FALSE(rules.SaveZan(QStringLiteral("2024"), QStringLiteral("4"), listed));
-    EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("繰越金額が正しくありません。（コード 3）")});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TtoD")).toInt(), before);
-    EXPECT_EQ(month(2024, 4), QStringList{QStringLiteral("1|12345|0|7")});
+    for (const char* bad : {"1.2.3", "12345678901234567890", "abc"}) {
+        listed[2].amount = QString::fromUtf8(bad);
+        dialogs.clear();
+        EXPECT_FALSE(rules.SaveZan(QStringLiteral("2024"), QStringLiteral("4"), listed)) << bad;
+        EXPECT_EQ(dialogs.alerts(), QStringList{QStringLiteral("繰越金額が正しくありません。（コード 3）")}) << bad;
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TtoD")).toInt(), before) << bad;
+        EXPECT_EQ(month(2024, 4), QStringList{QStringLiteral("1|12345|0|7")}) << bad;
+    }
 }

@@ -157,3 +157,37 @@ TEST(CalculatorTest, ChangingDecimalsReformatsTheShownValue)
     EXPECT_EQ(ReformatAnswer(QStringLiteral(""), 2), "");
     EXPECT_EQ(ReformatAnswer(QStringLiteral("  "), 2), "  ");
 }
+
+TEST(CalculatorTest, ExactUpToTheEndOfTheMoneyRangeAndZeroBeyond)
+{
+    struct Case {
+        const char* expr;
+        std::int64_t raw;
+    };
+    const Case cases[] = {
+        {"922337203685477.5807+0", INT64_MAX},
+        {"-922337203685477.5808*1", INT64_MIN},
+        {"900000000000000+22337203685477.5807", INT64_MAX},
+        {"2767011611056432.7421/3", INT64_MAX},            // exactly the end, through a division
+        {"920000000000000*1", 9200000000000000000},        // inside the range, beyond what a double keeps
+        {"123456789012345.6789+0", 1234567890123456789},
+        {"99999999999999.99*9-0.9", 8999999999999990100},
+        {"(1/3)*3", 10000},
+        {"2^0.5*1", 14142},                                 // a fractional power goes through a double
+        {"922337203685477.5807+0.0001", 0},                // one ten-thousandth beyond
+        {"-922337203685477.5808-0.0001", 0},
+        {"922337203685477.58075+0", 0},                    // rounds past the end
+        {"10^20+0", 0},
+        {"1e30/1e10", 0},
+    };
+    for (const auto& c : cases) {
+        QString e = QString::fromUtf8(c.expr);
+        EXPECT_EQ(dentaku(e).raw(), c.raw) << c.expr;
+    }
+    EXPECT_EQ(FormatAnswerText(MemoAnswer(QStringLiteral("922337203685477.5807+0")), 3), "922,337,203,685,477.581");
+    EXPECT_EQ(FormatAnswerText(MemoAnswer(QStringLiteral("920000000000000*1")), 1), "920,000,000,000,000.0");
+    // The shown answer is read digit for digit when the decimals change.
+    EXPECT_EQ(ReformatAnswer(QStringLiteral("922,337,203,685,477.580"), 0), "922,337,203,685,478");
+    EXPECT_EQ(ReformatAnswer(QStringLiteral("920,000,000,000,000.0"), 3), "920,000,000,000,000.000");
+    EXPECT_EQ(ReformatAnswer(QStringLiteral("922,337,203,685,477.581"), 2), "0.00");  // the shown value lies beyond
+}

@@ -122,14 +122,57 @@ TEST(Conversion, ToIntAndToLng)
         // The strict conversion refuses these; NumVal's reading is used, a half to even.
         {"12a", 12, 12},       {"1.2.3", 1, 1},        {"12-3", 12, 12},     {"1２", 1, 1},
         {"2.5円", 2, 2},       {"1e5", 15, 15},
-        // Beyond the type's range: held at its end instead of wrapping.
-        {"40000", 32767, 40000}, {"-40000", -32768, -40000},
-        {"99999999999", 32767, 2147483647LL}, {"-99999999999", -32768, -2147483648LL},
+        // Beyond the type's range: no number of the type, never its end.
+        {"40000", 0, 40000}, {"-40000", 0, -40000},
+        {"99999999999", 0, 0}, {"-99999999999", 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToInt(q(c.text)), c.i16) << c.text;
         EXPECT_EQ(ToLng(q(c.text)), c.i32) << c.text;
     }
+}
+
+TEST(Conversion, CheckedConversionsRefuseWhatDoesNotFit)
+{
+    struct Case { const char* text; std::optional<std::int16_t> i16; std::optional<std::int32_t> i32; };
+    const Case cases[] = {
+        {"32767", 32767, 32767},          {"32768", std::nullopt, 32768},   {"-32768", -32768, -32768},
+        {"-32769", std::nullopt, -32769}, {"32767.4", 32767, 32767},       {"32767.5", std::nullopt, 32768},
+        {"2147483647", std::nullopt, 2147483647}, {"2147483648", std::nullopt, std::nullopt},
+        {"-2147483648", std::nullopt, INT32_MIN}, {"12345678901234567890", std::nullopt, std::nullopt},
+        {"", 0, 0},                       {"abc", 0, 0},                    {"12-3", 12, 12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToIntChecked(q(c.text)), c.i16) << c.text;
+        EXPECT_EQ(ToLngChecked(q(c.text)), c.i32) << c.text;
+    }
+
+    // Money: exact to the last digit up to either end of the range.
+    struct CurCase { const char* text; std::optional<std::int64_t> raw; };
+    const CurCase money[] = {
+        {"922,337,203,685,477.5807", INT64_MAX},   {"-922337203685477.5808", INT64_MIN},
+        {"922337203685477.5808", std::nullopt},    {"-922337203685477.5809", std::nullopt},
+        {"12345678901234567890", std::nullopt},    {"-12345678901234567890", std::nullopt},
+        {"123456789012345", 1234567890123450000},  {"999999999999999", std::nullopt},
+        {"922337203685477.5807-1", INT64_MAX},     // the number NumVal reads
+        {"", 0}, {"abc", 0}, {"-0", 0},
+    };
+    for (const CurCase& c : money) {
+        const std::optional<Currency> v = ToCurChecked(q(c.text));
+        ASSERT_EQ(v.has_value(), c.raw.has_value()) << c.text;
+        if (v) EXPECT_EQ(v->raw(), *c.raw) << c.text;
+        EXPECT_EQ(ToCur(q(c.text)).raw(), c.raw.value_or(0)) << c.text;
+    }
+}
+
+TEST(Conversion, TextWithoutAnyDigit)
+{
+    struct Case { const char* text; bool noDigit; };
+    const Case cases[] = {
+        {"abc", true}, {"-", true}, {".", true}, {"'; DROP", true}, {"１２３", true}, {"*", true},
+        {"", false},   {"   ", false}, {"0", false}, {"-0", false}, {"1,000円", false}, {"*5", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasNoDigit(q(c.text)), c.noDigit) << c.text;
 }
 
 TEST(Conversion, ToCur)
@@ -143,7 +186,7 @@ TEST(Conversion, ToCur)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToCur(q(c.text)).raw(), c.raw) << c.text;
-    EXPECT_EQ(ToCur(q("9999999999999999999999")).raw(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(ToCur(q("9999999999999999999999")).raw(), 0);  // beyond the range: no amount, never its end
 }
 
 TEST(Conversion, LeftByteCountsShiftJisBytes)
@@ -168,7 +211,7 @@ TEST(Conversion, FieldValueByType)
     EXPECT_EQ(FieldValue(FieldType::Memo, 2, q("長いメモ")).toString(), q("長いメモ"));
     EXPECT_EQ(FieldValue(FieldType::Currency, 0, q("1,234.5")).toCurrency().raw(), 12345000);
     EXPECT_EQ(FieldValue(FieldType::Long, 0, q("1,234")).toInt64(), 1234);
-    EXPECT_EQ(FieldValue(FieldType::Integer, 0, q("40000")).toInt64(), 32767);
+    EXPECT_EQ(FieldValue(FieldType::Integer, 0, q("40000")).toInt64(), 0);
     EXPECT_EQ(FieldValue(FieldType::Date, 0, q("2011/03/25")).toDate(), QDate(2011, 3, 25));
     EXPECT_TRUE(FieldValue(FieldType::Date, 0, q("2011/02/30")).isNull());
     EXPECT_TRUE(FieldValue(FieldType::Date, 0, q("abc")).isNull());

@@ -72,3 +72,20 @@ TEST(KanaConvert, BankersCharacters)
         EXPECT_EQ(ok, c.ok) << c.typed;
     }
 }
+
+TEST(KanaConvert, NumberCharactersBecomeAscii)
+{
+    const struct { const char* typed; const char* ascii; } cases[] = {
+        {"１０００", "1000"},
+        {"－１，２３４．５", "-1,234.5"},      // full-width sign, comma and point
+        {"−５００", "-500"},                   // the minus sign
+        {"ー１、０００。５", "-1,000.5"},      // the minus, comma and point keys in kana mode
+        {"＋１２", "+12"},
+        {"＊８", "*8"},                        // the tax line's mark
+        {"１０００　", "1000 "},               // the ideographic space
+        {"1,000円", "1,000円"},                // already ASCII; other characters kept
+        {"ＡＢＣ", "ＡＢＣ"},                  // no number characters: read, and refused, as typed
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kavro::ToHalfWidthNumber(QString::fromUtf8(c.typed)), QString::fromUtf8(c.ascii)) << c.typed;
+}

@@ -11,10 +11,14 @@
 #include "entry/GasMeter.h"
 #include "entry/ReadingFixture.h"
 #include "entry/SlipGRules.h"
+#include "reports/InvoiceData.h"
+#include "shell/Lookups.h"
 #include "support/FakeDialogs.h"
 #include "support/TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -242,4 +246,91 @@ TEST_F(History, BillingRunOfTheMonthAgainAndOfAnEarlierMonth)
               (Rows{"10|1|2024-02-27|300", "10|2|2024-02-27|200", "54|1|2024-02-27|200"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT Nen, Tuki, Hizuke FROM Syukei ORDER BY Nen, Tuki")),
               (Rows{"2024|2|2024-02-27", "2024|4|2024-04-28"}));
+}
+
+namespace {
+
+// Customers 1 to 3 with `months` months of readings, totals rows, a slip
+// line and a lease slip each, the last month 2024/3; customer 1 leases.
+void WriteHistory(Database& db, int months)
+{
+    Transaction t(db);
+    AddCustomer(db, 1, "一", 1, 10);
+    AddCustomer(db, 2, "二", 1, 20);
+    AddCustomer(db, 3, "三", 1, 30);
+    db.exec(QStringLiteral("UPDATE Deal SET ACU=1, Keihou=1 WHERE Code=1"));
+    int dno = 0;
+    for (int k = 0; k < months; ++k) {
+        const int key = (2024 * 12 + 2) - (months - 1 - k);
+        const int y = key / 12, m = key % 12 + 1;
+        for (int c = 1; c <= 3; ++c) {
+            db.exec(QStringLiteral("INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KonkaiMeter, Gaku, Hi) VALUES (?, ?, ?, ?, ?, ?, 20)"),
+                    {y, m, c, yen(10 * k), yen(10 * k + 10), yen(3000)});
+            db.exec(QStringLiteral("INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+                                   "VALUES (?, ?, ?, ?, 3000, 500, 3500, 3000, 0)"),
+                    {c, y, m, yen(500 * k)});
+            db.exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, CreateAuto) "
+                                   "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {++dno, QDate(y, m, 5), c, c == 1 ? 0 : 1, c == 1 ? AcuLeaseName() : QStringLiteral("品"), yen(500), y, m,
+                     c == 1 ? 1 : 0});
+        }
+    }
+    t.commit();
+}
+
+// The engine's steps (virtual machine instructions, through its progress
+// callback) that `work` takes: a count, not a time.
+long long Steps(Database& db, const std::function<void()>& work)
+{
+    long long n = 0;
+    sqlite3_progress_handler(db.handle(), 1, [](void* p) { ++*static_cast<long long*>(p); return 0; }, &n);
+    work();
+    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+    return n;
+}
+
+}  // namespace
+
+// Every look-up of a customer's latest earlier row, and the month's work
+// built on them, takes as many steps with twenty years of history as with
+// two: one seek into the customer's months, never a walk through them.
+TEST(HistoryLength, LookUpsAndTheMonthsWorkDoNotWalkTheHistory)
+{
+    TempDatabase shortHistory, longHistory;
+    WriteHistory(shortHistory.db(), 24);
+    WriteHistory(longHistory.db(), 240);
+    FakeDialogs dialogs;
+    ScopedDialogProvider use(dialogs);
+    // Each run is undone, so that the two files stay alike.
+    const auto undone = [](const std::function<void(Database&)>& work) {
+        return [work](Database& db) {
+            Transaction t(db);
+            work(db);
+            t.rollback();
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(Database&)> run;
+    } work[] = {
+        {"GetPrevMeter", [](Database& db) { GetPrevMeter(db, 2024, 4, 2); }},
+        {"GetPrevKensinDate", [](Database& db) { GetPrevKensinDate(db, 2024, 4, 2); }},
+        {"GetZenkaiGaku", [](Database& db) { GetZenkaiGaku(db, 2, 2024, 4); }},
+        {"OpeningBalance", [](Database& db) { OpeningBalance(db, 2, 2024, 4); }},
+        {"ReadSlipLines", [](Database& db) { ReadSlipLines(db, 2, 2024, 3); }},
+        {"MakeLeaseSlip", undone([](Database& db) { MakeLeaseSlip(db, 2024, 3, QDate(2024, 3, 28), 1, 1, 1); })},
+        {"SetNGakuOfMonth", undone([](Database& db) { SetNGakuOfMonth(db, 2, 2024, 4, true); })},
+        {"表示 of a new month", undone([](Database& db) {
+             SlipGRules rules(db);
+             rules.DispList(QStringLiteral("2024"), QStringLiteral("4"), QStringLiteral("20"), QString(), QString());
+         })},
+        {"UpdateZenkaiAll", undone([](Database& db) { UpdateZenkaiAll(db, 2024, 4); })},
+        {"RunBilling", undone([](Database& db) { RunBilling(db, 2024, 4, QDate(2024, 4, 28)); })},
+    };
+    for (const auto& w : work) {
+        const long long few = Steps(shortHistory.db(), [&] { w.run(shortHistory.db()); });
+        const long long many = Steps(longHistory.db(), [&] { w.run(longHistory.db()); });
+        EXPECT_GT(few, 0) << w.name;
+        EXPECT_EQ(many, few) << w.name;
+    }
 }

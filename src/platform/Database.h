@@ -131,6 +131,8 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Hands the pages cached by the work just done back to the allocator.
+    void releaseCache();
     bool inTransaction() const;
     // A name for the next savepoint of a nested Transaction.
     QString nextSavepointName() { return QStringLiteral("kavro_sp%1").arg(++savepointSeq_); }

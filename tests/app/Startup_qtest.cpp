@@ -90,6 +90,17 @@ class StartupTest : public QObject {
         return t;
     }
 
+    // A file as an older program left it: `script` run on a new one, and the
+    // login password "pw".
+    std::unique_ptr<test::TempDatabase> olderFile(const QString& script)
+    {
+        auto t = std::make_unique<test::TempDatabase>();
+        t->db().execScript(script);
+        t->db().exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
+                     {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
+        return t;
+    }
+
 private Q_SLOTS:
     void initTestCase() { SetUpApplication(*qApp); }
     void cleanup() { CloseDb(); }
@@ -171,9 +182,7 @@ private Q_SLOTS:
     {
         // A file from before the consignor's contract and office columns,
         // with account numbers of at most 8 characters.
-        auto t = std::make_unique<test::TempDatabase>();
-        Database& old = t->db();
-        old.execScript(QStringLiteral(
+        auto t = olderFile(QStringLiteral(
             "DROP TABLE Bnk; DROP TABLE Deal;"
             "CREATE TABLE Bnk (Code INTEGER NOT NULL PRIMARY KEY, Stn INTEGER, BkName VARCHAR(15), StnName VARCHAR(15),"
             "  ItakuCode VARCHAR(10), Itakusya VARCHAR(40), fName VARCHAR(40), Syurui VARCHAR(1), KozaNo VARCHAR(12),"
@@ -189,9 +198,7 @@ private Q_SLOTS:
             "  VALUES (7, 1, 10, '山田', 31, 1, 9900, 0, 1, '01234567', 30000000, 1, 0);"
             "INSERT INTO Rte (Code, Namae, Kensin) VALUES (1, '東町', 25);"
             "INSERT INTO Dgd (Nendo, Getudo, Deal, KonkaiMeter) VALUES (2011, 2, 7, 12345000);"));
-        old.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
-                 {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
-        old.close();
+        t->db().close();
 
         answerPassword(QStringLiteral("pw"));
         StartOutcome outcome{};
@@ -242,9 +249,7 @@ private Q_SLOTS:
     {
         // The readings and slips indexed by customer alone, as files were
         // made before the customer-and-month indexes.
-        auto t = std::make_unique<test::TempDatabase>();
-        Database& old = t->db();
-        old.execScript(QStringLiteral(
+        auto t = olderFile(QStringLiteral(
             "DROP INDEX Dgd_DealMonth; DROP INDEX Dud_DealMonth;"
             "CREATE INDEX Dgd_Deal ON Dgd (Deal); CREATE INDEX Dud_Deal ON Dud (Deal);"
             "INSERT INTO Deal (Code, Rte, Haisou, Namae, TankaPtn) VALUES (7, 1, 10, '山田', 1), (8, 1, 20, '佐藤', 1);"
@@ -253,8 +258,7 @@ private Q_SLOTS:
             "  (2011, 2, 8, 4000000, 5000000, 7000000, 22);"
             "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, CreateAuto) VALUES"
             "  (1, 1, '2011-01-05', 7, 1, 'ホース', 8000000, 2011, 1, 0), (2, 1, '2011-02-05', 7, 0, 'ACUリース代', 3000000, 2011, 2, 1);"));
-        old.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
-                 {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
+        Database& old = t->db();
         const auto rows = [](Database& db) {
             QStringList out;
             for (const char* sql : {"SELECT * FROM Dgd ORDER BY Nendo, Getudo, Deal", "SELECT * FROM Dud ORDER BY Dno, Eda",

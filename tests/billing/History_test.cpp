@@ -133,13 +133,8 @@ protected:
     // The rows of a query, each as "a|b|c" with Null shown.
     Rows rows(const QString& sql)
     {
-        Statement st = db.prepare(sql);
         Rows out;
-        while (st.step()) {
-            QStringList cols;
-            for (int c = 0; c < st.columnCount(); ++c) cols << (st.value(c).isNull() ? QStringLiteral("null") : st.value(c).toString());
-            out.push_back(cols.join(u'|').toStdString());
-        }
+        for (const QString& r : RowsOf(db, sql)) out.push_back(r.toStdString());
         return out;
     }
     Rows allTotals()

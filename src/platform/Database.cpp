@@ -177,8 +177,10 @@ Value Statement::value(const QString& name) const
 
 namespace {
 
-// The most the page cache of a connection may hold, in KiB.
+// The most the page cache of a connection may hold, in KiB; and the
+// engine's own default.
 constexpr int kCacheKiB = 256 * 1024;
+constexpr int kSmallCacheKiB = 2000;
 
 // Marked read-only by its permissions: no write bit for anyone. The engine
 // finds this by itself for an ordinary user; the administrator could write
@@ -241,7 +243,7 @@ void Database::open(const QString& path, const QString& key, bool create)
         // is read and written once instead of being evicted and read again.
         // The cache fills only as far as the work needs, and a finished
         // transaction hands its pages back (releaseCache).
-        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
+        setLargeCache(true);
     } catch (...) {
         close();
         throw;
@@ -320,6 +322,12 @@ void Database::rollback()
 {
     if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
     releaseCache();
+}
+
+void Database::setLargeCache(bool large)
+{
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(large ? kCacheKiB : kSmallCacheKiB));
+    if (!large) releaseCache();
 }
 
 void Database::releaseCache()

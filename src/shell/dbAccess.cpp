@@ -32,6 +32,8 @@ void openChecked(Database& db, const QString& path, const QString& key)
     bool ok = true;
     QString first;
     try {
+        // Each page is read once: a large cache would only fill up.
+        db.setLargeCache(false);
         Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
         while (st.step()) {
             const QString r = st.value(0).toString();
@@ -40,6 +42,7 @@ void openChecked(Database& db, const QString& path, const QString& key)
                 if (first.isEmpty()) first = r;
             }
         }
+        db.setLargeCache(true);
     } catch (const DbError&) {
         // The check itself could not read the file: it stays closed.
         db.close();

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 using namespace kavro;
 using namespace kavro::bench;
@@ -247,7 +248,12 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     std::map<QString, Figure> figures;
-    for (const int months : {1, 60}) {
+    // Further lengths of history may be asked for ("scale_bench 120"), to
+    // see where the cost stops growing.
+    std::vector<int> lengths{1, 60};
+    for (int i = 1; i < argc; ++i)
+        if (const int m = QByteArray(argv[i]).toInt(); m > 0 && m != 1 && m != 60) lengths.push_back(m);
+    for (const int months : lengths) {
         const QString fixture = ScaleFixtureFolder(specOf(months));
         QStringList ops{QStringLiteral("readings"), QStringLiteral("billing"), QStringLiteral("invoice_grid")};
         if (months == 60) ops << QStringLiteral("startup") << QStringLiteral("exit_backup");
@@ -260,7 +266,7 @@ int main(int argc, char** argv)
         peak = std::max(peak, f.peak);
     };
     for (const char* op : {"readings_show", "readings_save", "billing", "invoice_grid"})
-        for (const int months : {1, 60}) {
+        for (const int months : lengths) {
             const QString key = QStringLiteral("%1_month%2").arg(QLatin1String(op)).arg(months);
             report(key, QStringLiteral("scale_") + key);
         }

@@ -1,6 +1,9 @@
 #include "BenchFixture.h"
 
+#include "entry/SlipGRules.h"
 #include "platform/Currency.h"
+
+#include <QTableWidget>
 
 #include <algorithm>
 
@@ -83,6 +86,16 @@ void BuildFixture(Database& db, const FixtureSpec& spec)
         }
     }
     t.commit();
+}
+
+void TypeEveryReading(QTableWidget* grid, int usage)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const double prev = grid->item(r, ColZenkai)->text().remove(u',').toDouble();
+        grid->item(r, ColKonkai)->setText(SlipGRules::MeterText(*Currency::fromDouble(prev + usage)));
+        grid->item(r, ColSuu)->setText(SlipGRules::MeterText(Currency::fromYen(usage)));
+        grid->item(r, ColGaku)->setText(QStringLiteral("11,450"));
+    }
 }
 
 }  // namespace kavro::bench

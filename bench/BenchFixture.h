@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QTableWidget;
+
 namespace kavro::bench {
 
 struct FixtureSpec {
@@ -28,5 +30,9 @@ struct FixtureSpec {
 // Writes the fixture in one transaction. Customers are numbered 1..N, areas
 // 1..areas, rate pattern 1 has the bands 0-10, 11-20, 21-50 and 51-9999.
 void BuildFixture(Database& db, const FixtureSpec& spec);
+
+// Every current reading of the readings grid typed as `usage` m³ above the
+// previous one, with that usage and a charge, as 保存 then reads them.
+void TypeEveryReading(QTableWidget* grid, int usage);
 
 }  // namespace kavro::bench

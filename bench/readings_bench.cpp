@@ -78,13 +78,7 @@ int main(int argc, char** argv)
     const auto typed = [&] {
         dropMonth();
         showMonth();
-        QTableWidget* g = form.List();
-        for (int r = 0; r < g->rowCount(); ++r) {
-            const double prev = g->item(r, ColZenkai)->text().remove(u',').toDouble();
-            g->item(r, ColKonkai)->setText(SlipGRules::MeterText(*Currency::fromDouble(prev + 12)));
-            g->item(r, ColSuu)->setText(QStringLiteral("12.0"));
-            g->item(r, ColGaku)->setText(QStringLiteral("11,450"));
-        }
+        TypeEveryReading(form.List(), 12);
     };
     const double save = Seconds([&] { form.SaveList(); }, 5, typed);
     if (form.List()->rowCount() != 0) qFatal("the grid was not saved");

@@ -19,7 +19,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   XDG_RUNTIME_DIR=$(mktemp -d); export XDG_RUNTIME_DIR; chmod 700 "$XDG_RUNTIME_DIR"
 fi
 # The order of the README's Performance section; any other benchmark after.
-order=(report_bench printengine_bench readings_bench billing_bench debit_bench invoice_bench)
+# scale_bench makes its large fixtures once and keeps them in build-bench/scale/.
+order=(report_bench printengine_bench readings_bench billing_bench debit_bench invoice_bench scale_bench)
 shopt -s nullglob
 declare -A seen=()
 run() { seen[$1]=1; "build-bench/bench/$1"; }

@@ -47,8 +47,8 @@ public:
         : db_(db), year_(year), month_(month), sakuseibi_(sakuseibi), fees_(fees),
           // The slip keeps its number from run to run: the month holds one
           // automatic slip per leasing customer, counted once in UGaku.
-          // ("+": the customer's index, not the month's.)
-          find_(db.prepare(QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Deal=? AND +Nendo=? AND +Getudo=? AND CreateAuto=1"))),
+          // (One seek into the customer's months, Dud_DealMonth.)
+          find_(db.prepare(QStringLiteral("SELECT MIN(Dno) FROM Dud WHERE Deal=? AND Nendo=? AND Getudo=? AND CreateAuto=1"))),
           clear_(db.prepare(QStringLiteral("DELETE FROM Dud WHERE Dno=?"))),
           line_(db.prepare(QStringLiteral("INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, "
                                           "CreateAuto) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)")))

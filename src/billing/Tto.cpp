@@ -8,10 +8,12 @@ namespace {
 
 const QString kReadRow = QStringLiteral(
     "SELECT ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg FROM TtoD WHERE Deal=? AND Nendo=? AND Getudo=?");
-// The customer's latest row before the month, through the table's key.
+// The customer's latest row before the month (?1 the customer, ?2 the
+// month's key): one seek into the table's key, which the year bounds; months
+// are 1 to 12, so the key's order is the order of the months.
 const QString kLatestEarlier = QStringLiteral(
-    "SELECT ZenkaiGaku, GGaku, UGaku, NGaku FROM TtoD WHERE Deal=? AND Nendo*100+Getudo < ? "
-    "ORDER BY Nendo*100+Getudo DESC LIMIT 1");
+    "SELECT ZenkaiGaku, GGaku, UGaku, NGaku FROM TtoD WHERE Deal=?1 AND Nendo<=?2/100 AND Nendo*100+Getudo < ?2 "
+    "ORDER BY Nendo DESC, Getudo DESC LIMIT 1");
 
 // The one column of an existing row; false when there is no row.
 bool updateMoney(Database& db, TtoDMoney column, std::int32_t deal, std::int32_t nendo, std::int32_t getudo,
@@ -104,7 +106,8 @@ void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo)
     // every customer who has none (?1 year, ?2 month), then the balance of
     // every row not set by hand from the customer's latest earlier row (?3
     // the month's key), 0 without one; the key's order is the table's own
-    // (months are 1 to 12), so the latest row is read without a sort.
+    // (months are 1 to 12), so the latest row is read without a sort, and
+    // the year bounds the seek so that later months are not walked.
     // Customers no longer in Deal keep their rows as they are.
     db.exec(QStringLiteral(
                 "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
@@ -114,7 +117,7 @@ void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo)
     db.exec(QStringLiteral(
                 "UPDATE TtoD SET ZenkaiGaku = COALESCE((SELECT COALESCE(e.ZenkaiGaku, 0) + COALESCE(e.GGaku, 0) "
                 "+ COALESCE(e.UGaku, 0) - COALESCE(e.NGaku, 0) FROM TtoD e WHERE e.Deal=TtoD.Deal "
-                "AND e.Nendo*100+e.Getudo < ?3 ORDER BY e.Nendo DESC, e.Getudo DESC LIMIT 1), 0) "
+                "AND e.Nendo<=?1 AND e.Nendo*100+e.Getudo < ?3 ORDER BY e.Nendo DESC, e.Getudo DESC LIMIT 1), 0) "
                 "WHERE Nendo=?1 AND Getudo=?2 AND COALESCE(SyokiFlg, 0)=0 AND Deal IN (SELECT Code FROM Deal)"),
             {nendo, getudo, MonthKey(nendo, getudo)});
     t.commit();

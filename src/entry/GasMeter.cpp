@@ -29,8 +29,11 @@ Currency CalcGasRyokin(Database& db, std::int32_t deal, Currency usage)
 
 QString PrevMeterQuery(const QString& deal)
 {
-    return QStringLiteral("SELECT KonkaiMeter FROM Dgd WHERE Dgd.Deal=%1 AND Nendo*100+Getudo<? "
-                          "ORDER BY Nendo*100+Getudo DESC LIMIT 1")
+    // One seek into the customer's months (Dgd_DealMonth): the year bounds
+    // the index range and the key keeps the month's own row out; months are
+    // 1 to 12, so the index's order is the order of the key.
+    return QStringLiteral("SELECT KonkaiMeter FROM Dgd WHERE Dgd.Deal=%1 AND Nendo<=:monthKey/100 "
+                          "AND Nendo*100+Getudo<:monthKey ORDER BY Nendo DESC, Getudo DESC LIMIT 1")
         .arg(deal);
 }
 

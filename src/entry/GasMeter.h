@@ -36,7 +36,7 @@ Currency GetPrevMeter(Database& db, std::int32_t year, std::int32_t month, std::
 
 // The query of GetPrevMeter with the customer given by `deal`, a "?" or a
 // column of an outer query (always text of ours); the month key
-// (MonthKey) is its one "?" after that.
+// (MonthKey) is its one parameter after that (":monthKey", used twice).
 QString PrevMeterQuery(const QString& deal);
 
 // The customer's readings of one month (Null read as 0); all three 0 when

@@ -344,7 +344,12 @@ bool SlipGRules::SaveList(const QString& year, const QString& month, const QStri
     }
 
     Transaction t(db_);
-    Statement del = db_.prepare(QStringLiteral("DELETE FROM Dgd WHERE Nendo=? AND Getudo=? AND Deal=?"));
+    // The customer's row of the month replaced whole: rewritten where it is
+    // (its key, and so every index entry of it, stays as it was), inserted
+    // where there is none.
+    Statement upd = db_.prepare(QStringLiteral(
+        "UPDATE Dgd SET ZenkaiMeter=?4, KoukanMeter=?5, KoukanGoMeter=?6, KonkaiMeter=?7, Suu=?8, Gaku=?9, Hi=?10 "
+        "WHERE Nendo=?1 AND Getudo=?2 AND Deal=?3"));
     Statement ins = db_.prepare(QStringLiteral(
         "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -352,13 +357,13 @@ bool SlipGRules::SaveList(const QString& year, const QString& month, const QStri
         const SlipGRow& r = rows[i];
         const std::int32_t code = ToLng(r.cells[ColCode]);
         if (code == 0) continue;
-        del.bindAll({*y, *m, code});
-        del.exec();
-        del.reset();
         const auto& v = values[i];
-        ins.bindAll({*y, *m, code, v[ColZenkai], v[ColKoukan], v[ColKoukanGo], v[ColKonkai], v[ColSuu], v[ColGaku], days[i]});
-        ins.exec();
-        ins.reset();
+        for (Statement* st : {&upd, &ins}) {
+            st->bindAll({*y, *m, code, v[ColZenkai], v[ColKoukan], v[ColKoukanGo], v[ColKonkai], v[ColSuu], v[ColGaku], days[i]});
+            const bool written = st->exec() > 0;
+            st->reset();
+            if (written) break;
+        }
     }
     t.commit();
     return true;

@@ -177,6 +177,11 @@ Value Statement::value(const QString& name) const
 
 namespace {
 
+// The most the page cache of a connection may hold, in KiB; and the
+// engine's own default.
+constexpr int kCacheKiB = 256 * 1024;
+constexpr int kSmallCacheKiB = 2000;
+
 // Marked read-only by its permissions: no write bit for anyone. The engine
 // finds this by itself for an ordinary user; the administrator could write
 // it all the same, and must not.
@@ -231,6 +236,14 @@ void Database::open(const QString& path, const QString& key, bool create)
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // The engine's default of 2 MB holds a month's work of a few
+        // thousand customers. A month of 100,000 with years of history
+        // touches a page of the customer-and-month keys for each customer
+        // (about 200 MB of 1 KB pages for the billing run): held here, each
+        // is read and written once instead of being evicted and read again.
+        // The cache fills only as far as the work needs, and a finished
+        // transaction hands its pages back (releaseCache).
+        setLargeCache(true);
     } catch (...) {
         close();
         throw;
@@ -300,10 +313,28 @@ std::vector<Database::ColumnInfo> Database::columns(const QString& table)
 }
 
 void Database::begin() { exec(QStringLiteral("BEGIN")); }
-void Database::commit() { exec(QStringLiteral("COMMIT")); }
+void Database::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+    releaseCache();
+}
 void Database::rollback()
 {
     if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
+    releaseCache();
+}
+
+void Database::setLargeCache(bool large)
+{
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(large ? kCacheKiB : kSmallCacheKiB));
+    if (!large) releaseCache();
+}
+
+void Database::releaseCache()
+{
+    // Once the work is done its pages are only the operating system's copy
+    // again: they stay cached there, and the process keeps no 200 MB of them.
+    if (db_) sqlite3_db_release_memory(db_);
 }
 bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 

@@ -131,6 +131,12 @@ public:
     void begin();
     void commit();
     void rollback();
+    // Hands the pages cached by the work just done back to the allocator.
+    void releaseCache();
+    // The page cache is large once open (see open); a pass that reads every
+    // page once, such as a check of the whole file, runs faster on the
+    // engine's small one and leaves no large cache behind.
+    void setLargeCache(bool large);
     bool inTransaction() const;
     // A name for the next savepoint of a nested Transaction.
     QString nextSavepointName() { return QStringLiteral("kavro_sp%1").arg(++savepointSeq_); }

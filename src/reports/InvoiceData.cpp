@@ -46,10 +46,10 @@ MonthReading ReadMonthReading(Database& db, std::int32_t deal, std::int32_t year
 
 std::vector<SlipLine> ReadSlipLines(Database& db, std::int32_t deal, std::int32_t year, std::int32_t month)
 {
-    // Through the customer's index: the month's index would have every
-    // invoice of a run walk the whole month's lines.
+    // Through the customer's months (Dud_DealMonth): the month's index would
+    // have every invoice of a run walk the whole month's lines.
     Statement st = db.prepare(QStringLiteral(
-        "SELECT Hizuke,HinNamae,Suu,Tanka,Gaku FROM Dud WHERE Deal=? AND +Nendo=? AND +Getudo=? ORDER BY Dno,Eda"));
+        "SELECT Hizuke,HinNamae,Suu,Tanka,Gaku FROM Dud WHERE Deal=? AND Nendo=? AND Getudo=? ORDER BY Dno,Eda"));
     st.bindAll({deal, year, month});
     std::vector<SlipLine> lines;
     while (st.step()) {

@@ -143,6 +143,7 @@ void SeikyuPrt_frm::DispList()
     SetGrid();
     const SeikyuPrtBoxes b = boxes();
     rules_.grid().DispList(b.year, b.month, b.area, b.first, b.last);
+    rules_.db().releaseCache();
     ShowLines(list_, SeikyuGrid::Columns(), rules_.grid().lines());
 }
 

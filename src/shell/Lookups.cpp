@@ -103,8 +103,10 @@ QString GetPrevKensinDate(Database& db, std::int32_t year, std::int32_t month, s
 {
     // Of several earlier readings the latest month is taken: the one whose
     // day the invoice means by "the previous reading".
+    // One seek into the customer's months, as GetPrevMeter's (months are 1 to 12).
     Statement st = db.prepare(QStringLiteral(
-        "SELECT Nendo,Getudo,Hi FROM Dgd WHERE Deal=? AND Nendo*100+Getudo<? ORDER BY Nendo*100+Getudo DESC LIMIT 1"));
+        "SELECT Nendo,Getudo,Hi FROM Dgd WHERE Deal=?1 AND Nendo<=?2/100 AND Nendo*100+Getudo<?2 "
+        "ORDER BY Nendo DESC, Getudo DESC LIMIT 1"));
     st.bindAll({deal, MonthKey(year, month)});
     if (!st.step()) return {};
     const std::int64_t y = st.value(0).toInt64(), m = st.value(1).toInt64(), d = st.value(2).toInt64();

@@ -27,12 +27,10 @@ static const char* const kSchema[] = {
         ZenkaiMeter CURRENCY, KoukanMeter CURRENCY, KoukanGoMeter CURRENCY,
         KonkaiMeter CURRENCY, Suu CURRENCY, Gaku CURRENCY, Hi SMALLINT,
         PRIMARY KEY (Nendo, Getudo, Deal)))",
-    "CREATE INDEX Dgd_Deal ON Dgd (Deal)",
     R"(CREATE TABLE Dud (
         Dno INTEGER NOT NULL, Eda SMALLINT NOT NULL, Hizuke DATE, Deal INTEGER,
         HinCode INTEGER, HinNamae VARCHAR(50), Suu DOUBLE, Tanka CURRENCY, Gaku CURRENCY,
         Nendo SMALLINT, Getudo SMALLINT, CreateAuto SMALLINT, PRIMARY KEY (Dno, Eda)))",
-    "CREATE INDEX Dud_Deal ON Dud (Deal)",
     "CREATE INDEX Dud_Month ON Dud (Nendo, Getudo)",
     R"(CREATE TABLE Dny (
         Dno INTEGER, Eda SMALLINT, Hizuke DATE, Deal INTEGER, Nendo SMALLINT,
@@ -86,8 +84,24 @@ const QStringList& SchemaAdditions()
         // Without it the receipts total of one customer's month walks every
         // receipt of the month (the month's index wins over the customer's).
         QStringLiteral("CREATE INDEX Dny_DealMonth ON Dny (Deal, Nendo, Getudo)"),
+        // A customer's latest reading before a month, and his automatic
+        // lease slip or slip lines of one month, are one seek into these
+        // instead of a walk through all his months.
+        QStringLiteral("CREATE INDEX Dgd_DealMonth ON Dgd (Deal, Nendo, Getudo)"),
+        QStringLiteral("CREATE INDEX Dud_DealMonth ON Dud (Deal, Nendo, Getudo)"),
     };
     return tables;
+}
+
+const std::vector<SupersededIndex>& SupersededIndexes()
+{
+    // Each the first column of its replacement: every query it served the
+    // longer one serves, and a month's new rows need not be written into both.
+    static const std::vector<SupersededIndex> indexes{
+        {QStringLiteral("Dgd_Deal"), QStringLiteral("Dgd_DealMonth")},
+        {QStringLiteral("Dud_Deal"), QStringLiteral("Dud_DealMonth")},
+    };
+    return indexes;
 }
 
 void CreateSchema(Database& db)

@@ -33,6 +33,8 @@ void openChecked(Database& db, const QString& path, const QString& key)
     bool ok = true;
     QString first;
     try {
+        // Each page is read once: a large cache would only fill up.
+        db.setLargeCache(false);
         Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
         while (st.step()) {
             const QString r = st.value(0).toString();
@@ -41,6 +43,7 @@ void openChecked(Database& db, const QString& path, const QString& key)
                 if (first.isEmpty()) first = r;
             }
         }
+        db.setLargeCache(true);
     } catch (const DbError&) {
         // The check itself could not read the file: it stays closed.
         db.close();
@@ -264,6 +267,16 @@ void UpgradeSchema(Database& db)
     step([&] { db.exec(QStringLiteral("ALTER TABLE Bnk ADD COLUMN Jimusyo VARCHAR(30)")); });
     step([&] { AlterColumnType(db, QStringLiteral("Deal"), QStringLiteral("Koza"), QStringLiteral("VARCHAR(10)")); });
     for (const QString& sql : SchemaAdditions()) step([&] { db.exec(sql); });
+    const auto hasIndex = [&](const QString& name) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?"), {name})
+                   .toInt64() > 0;
+    };
+    // Only once the replacement is there: a file whose upgrade could not
+    // build it keeps the old one.
+    for (const SupersededIndex& old : SupersededIndexes())
+        step([&] {
+            if (hasIndex(old.name) && hasIndex(old.replacement)) db.exec(QStringLiteral("DROP INDEX ") + old.name);
+        });
 }
 
 void AlterColumnType(Database& db, const QString& table, const QString& column, const QString& type)

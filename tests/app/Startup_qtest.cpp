@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "entry/GasMeter.h"
 #include "entry/SlipG_frm.h"
 #include "entry/SlipN2_frm.h"
 #include "entry/Slip_frm.h"
@@ -159,6 +160,17 @@ class StartupTest : public QObject {
         return t;
     }
 
+    // A file as an older program left it: `script` run on a new one, and the
+    // login password "pw".
+    std::unique_ptr<test::TempDatabase> olderFile(const QString& script)
+    {
+        auto t = std::make_unique<test::TempDatabase>();
+        t->db().execScript(script);
+        t->db().exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
+                     {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
+        return t;
+    }
+
 private Q_SLOTS:
     void initTestCase() { SetUpApplication(*qApp); }
     void cleanup() { CloseDb(); }
@@ -240,9 +252,7 @@ private Q_SLOTS:
     {
         // A file from before the consignor's contract and office columns,
         // with account numbers of at most 8 characters.
-        auto t = std::make_unique<test::TempDatabase>();
-        Database& old = t->db();
-        old.execScript(QStringLiteral(
+        auto t = olderFile(QStringLiteral(
             "DROP TABLE Bnk; DROP TABLE Deal;"
             "CREATE TABLE Bnk (Code INTEGER NOT NULL PRIMARY KEY, Stn INTEGER, BkName VARCHAR(15), StnName VARCHAR(15),"
             "  ItakuCode VARCHAR(10), Itakusya VARCHAR(40), fName VARCHAR(40), Syurui VARCHAR(1), KozaNo VARCHAR(12),"
@@ -258,9 +268,7 @@ private Q_SLOTS:
             "  VALUES (7, 1, 10, '山田', 31, 1, 9900, 0, 1, '01234567', 30000000, 1, 0);"
             "INSERT INTO Rte (Code, Namae, Kensin) VALUES (1, '東町', 25);"
             "INSERT INTO Dgd (Nendo, Getudo, Deal, KonkaiMeter) VALUES (2011, 2, 7, 12345000);"));
-        old.exec(QStringLiteral("INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"),
-                 {EmptyToSpace(HashLoginPassword(QStringLiteral("pw")))});
-        old.close();
+        t->db().close();
 
         answerPassword(QStringLiteral("pw"));
         StartOutcome outcome{};
@@ -305,6 +313,67 @@ private Q_SLOTS:
         screen->DispList();
         QCOMPARE(screen->List()->rowCount(), 1);
         QCOMPARE(screen->List()->item(0, 2)->text(), QStringLiteral("1,234.5"));
+    }
+
+    void aFileWithoutTheMonthIndexesGainsThemAtStart()
+    {
+        // The readings and slips indexed by customer alone, as files were
+        // made before the customer-and-month indexes.
+        auto t = olderFile(QStringLiteral(
+            "DROP INDEX Dgd_DealMonth; DROP INDEX Dud_DealMonth;"
+            "CREATE INDEX Dgd_Deal ON Dgd (Deal); CREATE INDEX Dud_Deal ON Dud (Deal);"
+            "INSERT INTO Deal (Code, Rte, Haisou, Namae, TankaPtn) VALUES (7, 1, 10, '山田', 1), (8, 1, 20, '佐藤', 1);"
+            "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KonkaiMeter, Gaku, Hi) VALUES"
+            "  (2010, 11, 7, 10000000, 12345000, 30000000, 20), (2011, 1, 7, 12345000, 12500000, 5000000, 21),"
+            "  (2011, 2, 8, 4000000, 5000000, 7000000, 22);"
+            "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, CreateAuto) VALUES"
+            "  (1, 1, '2011-01-05', 7, 1, 'ホース', 8000000, 2011, 1, 0), (2, 1, '2011-02-05', 7, 0, 'ACUリース代', 3000000, 2011, 2, 1);"));
+        Database& old = t->db();
+        const auto rows = [](Database& db) {
+            QStringList out;
+            for (const char* sql : {"SELECT * FROM Dgd ORDER BY Nendo, Getudo, Deal", "SELECT * FROM Dud ORDER BY Dno, Eda",
+                                    "SELECT * FROM Deal ORDER BY Code"}) {
+                Statement st = db.prepare(QString::fromUtf8(sql));
+                while (st.step()) {
+                    QStringList cols;
+                    for (int i = 0; i < st.columnCount(); ++i) cols << st.value(i).toString();
+                    out << cols.join(u'|');
+                }
+            }
+            return out;
+        };
+        const QStringList before = rows(old);
+        old.close();
+
+        for (int start = 0; start < 2; ++start) {
+            answerPassword(QStringLiteral("pw"));
+            StartOutcome outcome{};
+            auto menu = StartKavro(t->dir(), &outcome, false);
+            QCOMPARE(outcome, StartOutcome::MenuReady);
+            Database& db = MainDb();
+            const auto columnsOf = [&](const char* index) {
+                QStringList out;
+                Statement st = db.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(QLatin1String(index)));
+                while (st.step()) out << st.value(2).toString();
+                return out.join(u',');
+            };
+            QCOMPARE(columnsOf("Dgd_DealMonth"), QStringLiteral("Deal,Nendo,Getudo"));
+            QCOMPARE(columnsOf("Dud_DealMonth"), QStringLiteral("Deal,Nendo,Getudo"));
+            // The indexes they replace are gone, the data is as it was.
+            QCOMPARE(columnsOf("Dgd_Deal"), QString());
+            QCOMPARE(columnsOf("Dud_Deal"), QString());
+            QCOMPARE(rows(db), before);
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            // The latest earlier reading is found through the new index.
+            QString plan;
+            Statement st = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + PrevMeterQuery(QStringLiteral("?")));
+            while (st.step()) plan += st.value(3).toString();
+            QVERIFY2(plan.contains(QLatin1String("Dgd_DealMonth")), qPrintable(plan));
+            QCOMPARE(GetPrevMeter(db, 2011, 3, 7), *Currency::parse(QStringLiteral("1250")));
+            QCOMPARE(GetPrevMeter(db, 2011, 1, 7), *Currency::parse(QStringLiteral("1234.5")));
+            menu.reset();
+            CloseDb();
+        }
     }
 
     void theLedgerOpensTheMenusOwnScreens()

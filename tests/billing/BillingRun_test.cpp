@@ -52,19 +52,7 @@ struct Billing : ::testing::Test {
     }
 
     // Rows of a query as "a|b|c" lines, money in yen.
-    QStringList rows(const QString& sql, std::initializer_list<Value> params = {})
-    {
-        Statement st = db.prepare(sql);
-        int i = 1;
-        for (const Value& v : params) st.bind(i++, v);
-        QStringList out;
-        while (st.step()) {
-            QStringList cols;
-            for (int c = 0; c < st.columnCount(); ++c) cols << (st.value(c).isNull() ? QStringLiteral("null") : st.value(c).toString());
-            out << cols.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, std::initializer_list<Value> params = {}) { return test::RowsOf(db, sql, params); }
     // Deal|Zenkai|GGaku|UGaku|Gaku|NGaku|SyokiFlg of the month.
     QStringList month(int y, int m)
     {

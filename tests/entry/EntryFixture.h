@@ -27,17 +27,7 @@ struct EntryFixture : ::testing::Test {
     }
 
     // Every row of a statement, columns joined by "|", rows by " ".
-    QString rows(const QString& sql)
-    {
-        Statement st = db.prepare(sql);
-        QStringList out;
-        while (st.step()) {
-            QStringList cols;
-            for (int i = 0; i < st.columnCount(); ++i) cols << (st.value(i).isNull() ? QStringLiteral("null") : st.value(i).toString());
-            out << cols.join(u'|');
-        }
-        return out.join(u' ');
-    }
+    QString rows(const QString& sql) { return RowsOf(db, sql).join(u' '); }
     static Currency yen(std::int64_t y) { return Currency::fromYen(y); }
 };
 

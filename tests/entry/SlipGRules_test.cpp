@@ -241,6 +241,8 @@ TEST_F(SlipGRulesTest, SaveWritesTheGridUnderTheMonthShown)
     rows[1].cells[ColSuu] = QStringLiteral("19.0");
     rows[1].cells[ColGaku] = QStringLiteral("10,550");
     rows[1].cells[ColHi] = QStringLiteral("3");  // shown, not entered: the day box's day
+    // A row deleted elsewhere after 表示 is written again.
+    db.exec(QStringLiteral("DELETE FROM Dgd WHERE Nendo=2011 AND Getudo=3 AND Deal=1"));
     ASSERT_TRUE(rules.SaveList(QStringLiteral("2011"), QStringLiteral("3"), QStringLiteral("25"), rows));
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(AllReadings(db), (QStringList{"2010 11 1 1000 0 0 1234.5 0 0 0", "2011 1 2 400 0 0 500 0 0 0",
@@ -387,6 +389,9 @@ TEST_F(SlipGRulesTest, EachWriteIsOneTransaction)
     const QStringList created = AllReadings(db);
     for (SlipGRow& r : rows) r.cells[ColKonkai] = QStringLiteral("1,300.0");
     db.exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON Dgd WHEN NEW.Deal=1 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The save rewrites a row that is there in place.
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON Dgd WHEN NEW.Deal=1 "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(rules.SaveList(QStringLiteral("2011"), QStringLiteral("3"), QStringLiteral("20"), rows), DbError);
     EXPECT_EQ(AllReadings(db), created);

@@ -69,4 +69,17 @@ void MaybeScreenshot(QWidget* w, const QString& name)
     pm.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+QStringList RowsOf(Database& db, const QString& sql, std::initializer_list<Value> params)
+{
+    Statement st = db.prepare(sql);
+    st.bindAll(params);
+    QStringList out;
+    while (st.step()) {
+        QStringList cols;
+        for (int i = 0; i < st.columnCount(); ++i) cols << (st.value(i).isNull() ? QStringLiteral("null") : st.value(i).toString());
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
 }  // namespace kavro::test

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -27,6 +28,9 @@ private:
     QTemporaryDir dir_;
     Database db_;
 };
+
+// Every row of a query, its columns joined by "|" (Null as "null").
+QStringList RowsOf(Database& db, const QString& sql, std::initializer_list<Value> params = {});
 
 // A QGuiApplication for the GoogleTests that draw (fonts, printers), made
 // once; false when another kind of application object already runs. The

@@ -51,7 +51,7 @@ struct BackupCopy {
     QDateTime written;
 };
 // The newest copy in the backup folder that opens with the installation's
-// key and passes integrity_check; nullopt when there is none.
+// key and passes the full check (FilePassesCheck); nullopt when there is none.
 std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSettings& settings);
 
 // Whether the file opens with the key and passes its check: the full check

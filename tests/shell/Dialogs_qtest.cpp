@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "shell/Confirm_frm.h"
 #include "shell/Dialogs.h"
+#include "shell/Progress_frm.h"
 #include "shell/Request_frm.h"
 #include "shell/gyakuConfirm_frm.h"
 #include "support/TestSupport.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
         QTest::newRow("Confirm_frm") << "Confirm_frm" << "選択" << QSize(440, 147) << true;
         QTest::newRow("gyakuConfirm_frm") << "gyakuConfirm_frm" << "変更" << QSize(435, 140) << false;
         QTest::newRow("Request_frm") << "Request_frm" << "Kavro" << QSize(405, 76) << true;
+        QTest::newRow("Progress_frm") << "Progress_frm" << "Kavro" << QSize(398, 102) << true;
     }
     void designs()
     {
@@ -129,6 +131,7 @@ private Q_SLOTS:
         if (form == "Confirm_frm") f = std::make_unique<Confirm_frm>();
         if (form == "gyakuConfirm_frm") f = std::make_unique<gyakuConfirm_frm>();
         if (form == "Request_frm") f = std::make_unique<Request_frm>();
+        if (form == "Progress_frm") f = std::make_unique<Progress_frm>();
         QCOMPARE(f->windowTitle(), caption);
         QCOMPARE(f->size(), size);
         QCOMPARE(f->windowType() == Qt::Tool, toolWindow);

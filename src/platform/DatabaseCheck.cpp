@@ -176,10 +176,18 @@ struct Run {
     void fail()
     {
         failed = true;
+        halt();
+    }
+    // Stops every piece: the running ones at their next step, the waiting
+    // ones at once, and no new one starts.
+    void halt()
+    {
         stop = true;
-        std::lock_guard<std::mutex> lock(m);
-        for (sqlite3* h : handles)
-            if (h) sqlite3_interrupt(h);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            for (sqlite3* h : handles)
+                if (h) sqlite3_interrupt(h);
+        }
         budget.wakeAll();
     }
 };
@@ -335,9 +343,9 @@ void work(Run& run, std::size_t worker)
         bool sound = false;
         try {
             sound = checkPiece(run, worker, p);
-        } catch (const DbError&) {
-            // A page that does not decrypt, a b-tree the engine cannot walk;
-            // or the stop after another piece failed.
+        } catch (const std::exception&) {
+            // A page that does not decrypt, a b-tree the engine cannot walk,
+            // no memory left; or the stop after another piece failed.
         }
         if (!sound && !run.stop) run.fail();
         run.running[worker] = 0;
@@ -372,6 +380,17 @@ bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgr
     run.key = key;
     run.pieces = std::move(pieces);
     std::vector<std::thread> threads;
+    // The workers end before the run they share, whatever ends the wait.
+    struct Joined {
+        Run& run;
+        std::vector<std::thread>& threads;
+        ~Joined()
+        {
+            if (std::any_of(threads.begin(), threads.end(), [](const std::thread& t) { return t.joinable(); })) run.halt();
+            for (std::thread& t : threads)
+                if (t.joinable()) t.join();
+        }
+    } joined{run, threads};
     for (std::size_t w = 0; w < run.running.size(); ++w) threads.emplace_back(work, std::ref(run), w);
     {
         std::unique_lock<std::mutex> lock(run.m);

@@ -14,6 +14,11 @@
 // A schema with something these pieces do not cover (an expression or
 // partial index, another collation, a table without rowid) is checked by
 // integrity_check itself.
+//
+// Each piece runs on a worker thread with connections of its own, which no
+// other thread touches; the pieces only read the file, and nothing else may
+// have it open for writing meanwhile (the backup's own copy, or a copy the
+// start-up looks at). The caller's thread only waits and reports.
 #include <QString>
 
 #include <cstdint>

@@ -54,7 +54,7 @@ bool copyFile(const QString& from, const QString& to, const std::function<void(i
 {
     const Fd src(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
     if (src.fd < 0) return false;
-    const Fd dst(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const Fd dst(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (dst.fd < 0) return false;
     struct stat st {};
     if (::fstat(src.fd, &st) != 0) return false;
@@ -74,10 +74,12 @@ bool copyFile(const QString& from, const QString& to, const std::function<void(i
             n = ::read(src.fd, buf.data(), buf.size());
             for (qint64 put = 0; n > 0 && put < n;) {
                 const qint64 w = ::write(dst.fd, buf.constData() + put, n - put);
+                if (w < 0 && errno == EINTR) continue;
                 if (w <= 0) return false;
                 put += w;
             }
         }
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
         ::sync_file_range(dst.fd, done, n, SYNC_FILE_RANGE_WRITE);

@@ -237,7 +237,7 @@ bool allZero(Statement& st, int from)
 // as the engine's own check does. The index has a cache of its own (the
 // same file attached once more), so that the table's pages passing by do
 // not push its pages out; when the seeks fall all over the index, that
-// cache holds all of it, and each of its pages is read once.
+// cache holds all of it, so that the seeks read each of its pages once.
 bool checkIndex(Database& db, Run& run, const Piece& p, Progressing& progress, std::int64_t& taken)
 {
     db.exec(QStringLiteral("ATTACH DATABASE ? AS ix KEY ?"), {run.path, run.key});

@@ -15,6 +15,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kavro {
 
 namespace {
@@ -28,21 +34,104 @@ QString decodeFile(const QByteArray& bytes)
     return utf8.hasError() ? FromSjis(bytes) : s;
 }
 
-bool copyFile(const QString& from, const QString& to)
+// A file descriptor, closed with its scope.
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+// Copies in large pieces, reporting the share copied (0 to 1000): inside
+// the kernel where the file system lets it, else through a buffer. The
+// copy's pages start on their way to the disk as they are written, so the
+// flush before the copy takes the earlier one's place has little left to do.
+bool copyFile(const QString& from, const QString& to, const std::function<void(int)>& copied)
 {
-    QFile src(from);
-    if (!src.open(QIODevice::ReadOnly)) return false;
-    QFile dst(to);
-    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    char buf[1 << 16];
+    const Fd src(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (src.fd < 0) return false;
+    const Fd dst(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (dst.fd < 0) return false;
+    struct stat st {};
+    if (::fstat(src.fd, &st) != 0) return false;
+    const qint64 size = std::max<qint64>(1, st.st_size);
+    constexpr qint64 kPiece = qint64(32) << 20;
+    QByteArray buf;
+    qint64 done = 0;
     for (;;) {
-        const qint64 n = src.read(buf, sizeof buf);
+        qint64 n = -1;
+        if (buf.isEmpty()) {
+            n = ::copy_file_range(src.fd, nullptr, dst.fd, nullptr, kPiece, 0);
+            if (n < 0 && done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                buf.resize(8 << 20);
+                continue;
+            }
+        } else {
+            n = ::read(src.fd, buf.data(), buf.size());
+            for (qint64 put = 0; n > 0 && put < n;) {
+                const qint64 w = ::write(dst.fd, buf.constData() + put, n - put);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) return false;
+                put += w;
+            }
+        }
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
-        if (dst.write(buf, n) != n) return false;
+        ::sync_file_range(dst.fd, done, n, SYNC_FILE_RANGE_WRITE);
+        done += n;
+        copied(int(std::min<qint64>(1000, done * 1000 / size)));
     }
-    return dst.flush();
+    return true;
 }
+
+// Waits until the file's bytes are on the disk: a copy put in place by a
+// rename before that could be found empty after a power cut.
+bool syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The folder's own record of the rename, likewise.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The progress window of the exit backup, ended on every way out.
+class ProgressShown {
+public:
+    explicit ProgressShown(DialogProvider& dialogs) : dialogs_(dialogs) {}
+    ~ProgressShown() { end(); }
+    void show(const QString& msg, int permille)
+    {
+        shown_ = true;
+        dialogs_.progress(msg, permille);
+    }
+    void end()
+    {
+        if (shown_) dialogs_.progressEnd();
+        shown_ = false;
+    }
+
+private:
+    DialogProvider& dialogs_;
+    bool shown_ = false;
+};
+
+// The copy takes this much of the bar, its check the rest.
+constexpr int kCopyShare = 100;
 
 enum class KeyFile { Missing, Ours, Other };
 
@@ -177,14 +266,29 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
     }
     const QString target = QDir(local).filePath(BackupCopyName());
     const QString incoming = QDir(local).filePath(u'.' + BackupCopyName() + QStringLiteral(".new"));
-    if (!copyFile(QDir(dir).filePath(DatabaseFileName()), incoming)) {
+    ProgressShown progress(dialogs);
+    const QString copying = shown + QStringLiteral("へバックアップコピーしています。");
+    progress.show(copying, 0);
+    if (!copyFile(QDir(dir).filePath(DatabaseFileName()), incoming,
+                  [&](int permille) { progress.show(copying, permille * kCopyShare / 1000); })) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
     }
-    if (!FilePassesCheck(incoming, key)) {
+    // The copy itself is checked, as it will be kept: a file damaged while
+    // the program ran, or in the copying, never replaces a sound copy.
+    const QString checking = copying + QStringLiteral("\nコピーを検査しています。");
+    const bool sound = FilePassesCheck(incoming, key, false, [&](std::int64_t done, std::int64_t total) {
+        progress.show(checking, kCopyShare + int((1000 - kCopyShare) * done / std::max<std::int64_t>(1, total)));
+    });
+    if (!sound) {
         QFile::remove(incoming);
+        progress.end();
         dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
         return ExitBackup::Refused;
+    }
+    if (!syncToDisk(incoming)) {
+        QFile::remove(incoming);
+        return ExitBackup::EndSilently;
     }
     // The key beside the copies: without it no copy could ever be opened.
     // It is written only where there is none, so that another installation's
@@ -197,6 +301,7 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         if (now != KeyFile::Ours) {
             QFile::remove(incoming);
             if (now == KeyFile::Missing) return ExitBackup::EndSilently;
+            progress.end();
             dialogs.alert(anotherKeyMessage(shown));
             return ExitBackup::Refused;
         }
@@ -206,6 +311,8 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
     }
+    syncFolder(local);
+    progress.end();
     dialogs.alert(shown + QStringLiteral("へバックアップコピーしました。"));
     return ExitBackup::Copied;
 }

@@ -59,11 +59,13 @@ enum class ExitBackup {
 // through `closeDb`; when the database passed its check at this start (or
 // the user chose to keep it after a repair: DatabaseFitForBackup), makes
 // the folder (one level; errors ignored), copies Kavro.MDB of `dir` into it
-// under a temporary name, checks the copy with integrity_check, keeps the
+// under a temporary name, checks the copy (FilePassesCheck: what
+// integrity_check proves), waits until it is on the disk, keeps the
 // installation's key beside the copies (Kavro.conf, readable by its owner
 // only, so that a copy opens on its own) and renames the copy over the
 // earlier one of the weekday; then shows the folder (BackupFolderText) +
-// "へバックアップコピーしました。". A folder whose Kavro.conf holds another key
+// "へバックアップコピーしました。". The copy and its check show their progress
+// in the dialogs' progress window. A folder whose Kavro.conf holds another key
 // (or one that cannot be read) belongs to another installation: nothing is
 // written there, and the user is asked for another folder. A failed copy
 // or check never leaves anything over a good copy. The caller then ends the

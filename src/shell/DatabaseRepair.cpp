@@ -175,13 +175,13 @@ bool copyFile(const QString& from, const QString& to)
 
 }  // namespace
 
-bool FilePassesCheck(const QString& path, const QString& key, bool quick)
+bool FilePassesCheck(const QString& path, const QString& key, bool quick, const CheckProgress& progress)
 {
+    if (!quick) return CheckDatabaseFile(path, key, progress);
     try {
         Database db;
         db.open(path, key);
-        return db.scalar(quick ? QStringLiteral("PRAGMA quick_check") : QStringLiteral("PRAGMA integrity_check")).toString()
-               == QLatin1String("ok");
+        return db.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
     } catch (const DbError&) {
         return false;
     }

@@ -4,6 +4,8 @@
 // start-up offers when rows were lost (the newest sound backup copy, the
 // rebuilt copy, or nothing at all). The damaged file itself is never
 // changed here; a replacement goes into place by one rename.
+#include "platform/DatabaseCheck.h"
+
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -49,12 +51,13 @@ struct BackupCopy {
     QDateTime written;
 };
 // The newest copy in the backup folder that opens with the installation's
-// key and passes integrity_check; nullopt when there is none.
+// key and passes the full check (FilePassesCheck); nullopt when there is none.
 std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSettings& settings);
 
-// Whether the file opens with the key and its check says "ok":
-// integrity_check, or with `quick` the quicker quick_check.
-bool FilePassesCheck(const QString& path, const QString& key, bool quick = false);
+// Whether the file opens with the key and passes its check: the full check
+// of CheckDatabaseFile (what integrity_check proves), or with `quick` the
+// quicker quick_check. The full check reports through `progress`.
+bool FilePassesCheck(const QString& path, const QString& key, bool quick = false, const CheckProgress& progress = {});
 
 // Keeps the damaged file beside it as "<name>.damaged-<time>", once: a kept
 // copy of the same content is not made again. The kept copy's path, or empty

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -61,6 +62,46 @@ void DialogForm::centreOnScreen()
         return;
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+QLabel* DialogForm::setUpMessageBox(const QString& name)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("Kavro"));
+    setInnerSize(5970, 1530, true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, LightYellow());
+    setPalette(pal);
+
+    auto* message = new QLabel(this);
+    message->setObjectName(QStringLiteral("Message"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(message, 840, 210, 5055, 570);
+    return message;
+}
+
+QSize DialogForm::growToMessage(QLabel* message)
+{
+    // (Japanese text breaks between any two characters: only runs of other
+    // characters count as words.)
+    static const QRegularExpression breaks(QStringLiteral("[\\s\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]+"));
+    int widest = 0;
+    for (const QString& word : message->text().split(breaks, Qt::SkipEmptyParts))
+        widest = std::max(widest, message->fontMetrics().horizontalAdvance(word));
+    const int maxWidth = screen() ? screen()->availableGeometry().width() * 3 / 4 : 1024;
+    const int wider = std::max(0, std::min(widest, maxWidth) - message->width());
+    if (wider > 0) {
+        message->resize(message->width() + wider, message->height());
+        setFixedSize(width() + wider, height());
+    }
+    const int taller = std::max(0, message->heightForWidth(message->width()) - message->height());
+    if (taller > 0) {
+        message->resize(message->width(), message->height() + taller);
+        setFixedSize(width(), height() + taller);
+    }
+    return {wider, taller};
 }
 
 void DialogForm::tabOnlyToSelectedOption(const std::array<QRadioButton*, 2>& options)

@@ -30,6 +30,15 @@ protected:
     void centreOnScreen();
     // For a form kept between calls: owned by the window that asks now.
     void followActiveWindow();
+    // The look of the message box on this form: its caption, size and light
+    // yellow, and the label of its message, with room for two lines right of
+    // the picture (a longer message: growToMessage).
+    QLabel* setUpMessageBox(const QString& name);
+    // Makes `message` as large as its text needs, and the form with it: a
+    // word that cannot be broken (a path) widens it, up to most of the
+    // screen, and then it takes the lines it needs, never cut. How much
+    // wider and taller it grew, for the controls beside and below it.
+    QSize growToMessage(QLabel* message);
     // Lets only the selected option of the group take the focus by Tab, so
     // Tab enters the group at its selected option and leaves it for the next
     // control.

@@ -2,8 +2,11 @@
 
 #include "shell/Alert_frm.h"
 #include "shell/Confirm_frm.h"
+#include "shell/Progress_frm.h"
 #include "shell/Request_frm.h"
 #include "shell/gyakuConfirm_frm.h"
+
+#include <memory>
 
 namespace kavro {
 
@@ -24,6 +27,15 @@ public:
     {
         return Request_frm::Instance().Ask(prompt, defaultAnswer, password);
     }
+    void progress(const QString& msg, int permille) override
+    {
+        if (!progress_) progress_ = std::make_unique<Progress_frm>();
+        progress_->Show(msg, permille);
+    }
+    void progressEnd() override { progress_.reset(); }
+
+private:
+    std::unique_ptr<Progress_frm> progress_;
 };
 
 FormDialogs& formDialogs()

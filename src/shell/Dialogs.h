@@ -13,6 +13,11 @@ public:
     virtual bool confirm(const QString& msg, const QString& opt1, const QString& opt2) = 0;
     virtual bool gyakuConfirm(const QString& msg, const QString& opt1, const QString& opt2) = 0;
     virtual QString request(const QString& prompt, const QString& defaultAnswer, bool password) = 0;
+    // A long piece of work that runs on: the window says msg and how far it
+    // has come (permille, of 1000), from the first call until progressEnd.
+    // Each call lets the windows repaint; nothing is answered.
+    virtual void progress(const QString& msg, int permille) {}
+    virtual void progressEnd() {}
 };
 
 // The provider in use; the Qt forms unless a test set another.

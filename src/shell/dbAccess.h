@@ -31,7 +31,7 @@ struct OpenDbError {
 // that lost nothing goes into place by one rename over the damaged file,
 // which is kept once beside it, and the user is told. When rows were lost
 // the working file stays as it was: `dialogs` tells which tables lost how
-// many rows and offers the newest backup copy that passes integrity_check
+// many rows and offers the newest backup copy that passes its check
 // (with its date), then the rebuilt copy; declining both stops the program.
 // The rebuilt copy chosen over the backup copy offered keeps that copy aside
 // first (KeepBackupAside), and is not used when it cannot.

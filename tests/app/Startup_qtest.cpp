@@ -16,6 +16,7 @@
 #include "shell/Consignor.h"
 #include "shell/LoginPassword.h"
 #include "shell/NewDatabase.h"
+#include "shell/Progress_frm.h"
 #include "shell/SharedState.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -107,6 +109,18 @@ QString NewWorkingFolder(const QTemporaryDir& root, const QString& name, const Q
     return r.ok ? work : QString();
 }
 
+// The same with customers 1 to `customers`, for a file of many pages.
+QString NewWorkingFolderWithCustomers(const QTemporaryDir& root, const QString& password, int customers)
+{
+    const QString work = NewWorkingFolder(root, QStringLiteral("work"), password);
+    InstallSettings settings;
+    if (work.isEmpty() || !settings.load(work)) return {};
+    Database d;
+    d.open(QDir(work).filePath(DatabaseFileName()), settings.databasePassword());
+    test::AddCustomers(d, 1, customers);
+    return work;
+}
+
 // The folder's files and their bytes.
 std::map<QString, QByteArray> FilesIn(const QString& folder)
 {
@@ -141,6 +155,23 @@ void ShotOfMessage(const QString& msg, const QString& name)
     form.Message->setText(msg);
     form.fitMessage();
     test::MaybeScreenshot(&form, name);
+}
+
+// For a person to look at under Xvfb: the progress window at a share of its work.
+void ShotOfProgress(const QString& msg, int permille, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("KAVRO_SHOT_DIR")) return;
+    Progress_frm form;
+    form.Show(msg, permille);
+    test::MaybeScreenshot(&form, name);
+}
+
+// The progress window that is up, if any.
+Progress_frm* ProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<Progress_frm*>(w)) return p;
+    return nullptr;
 }
 
 }  // namespace
@@ -474,16 +505,11 @@ private Q_SLOTS:
         const QString password = QStringLiteral("Kavro2026");
         UserHome home;
         QTemporaryDir root;
-        const QString work = NewWorkingFolder(root, QStringLiteral("work"), password);
+        const QString work = NewWorkingFolderWithCustomers(root, password, 200);
         QVERIFY(!work.isEmpty());
         InstallSettings settings;
         QVERIFY(settings.load(work));
         const QString db = QDir(work).filePath(DatabaseFileName());
-        {
-            Database d;
-            d.open(db, settings.databasePassword());
-            test::AddCustomers(d, 1, 200);
-        }
         FixedToday today(QDate(2026, 12, 15));  // a Tuesday: Kavro3.MDB
         test::FakeDialogs dialogs;
         test::ScopedDialogProvider use(dialogs);
@@ -609,6 +635,74 @@ private Q_SLOTS:
         QVERIFY(FilesIn(home.backup()) == firstCopies);
 
         ShotOfMessage(refused[0], QStringLiteral("backup_folder_of_another_database"));
+    }
+
+    // The exit backup in the real progress window: up from the copy to the
+    // end of its check, modal and without a close box, and gone before the
+    // message that the copy is made.
+    void theExitBackupShowsItsProgressUntilItsMessage()
+    {
+        UserHome home;
+        QTemporaryDir root;
+        const QString work = NewWorkingFolderWithCustomers(root, QStringLiteral("a"), 3000);
+        QVERIFY(!work.isEmpty());
+        FixedToday today(QDate(2026, 12, 15));
+        // The prompt and the message scripted; the progress in the real window.
+        struct Watched : test::FakeDialogs {
+            DialogProvider* forms = nullptr;
+            QStringList order;
+            std::vector<int> barShown;  // the real bar's value after each call, -1 when no window was up
+            void progress(const QString& msg, int permille) override
+            {
+                FakeDialogs::progress(msg, permille);
+                forms->progress(msg, permille);
+                Progress_frm* w = ProgressWindow();
+                barShown.push_back(w && w->isVisible() && w->Message->text() == msg ? w->Bar->value() : -1);
+                if (order.isEmpty() && w) {
+                    order << QStringLiteral("shown");
+                    QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+                    QCOMPARE(w->windowTitle(), QStringLiteral("Kavro"));
+                    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+                }
+            }
+            void progressEnd() override
+            {
+                FakeDialogs::progressEnd();
+                forms->progressEnd();
+                order << (ProgressWindow() ? QStringLiteral("still up") : QStringLiteral("gone"));
+            }
+            void alert(const QString& msg) override
+            {
+                FakeDialogs::alert(msg);
+                order << QStringLiteral("alert");
+            }
+        } dialogs;
+        dialogs.forms = &Dialogs();
+        test::ScopedDialogProvider use(dialogs);
+        const QString folderText = QStringLiteral("c:\\Backup\\\n（このパソコンの %1/）").arg(home.backup());
+
+        dialogs.answer(QStringLiteral("a"));
+        auto menu = StartKavro(work, nullptr, false);
+        QVERIFY(menu);
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        CloseMenuIn(work, *menu);
+        menu.reset();
+
+        QCOMPARE(dialogs.order, (QStringList{QStringLiteral("shown"), QStringLiteral("gone"), QStringLiteral("alert")}));
+        QCOMPARE(dialogs.alerts(), QStringList{folderText + QStringLiteral("へバックアップコピーしました。")});
+        const auto& shown = dialogs.progressShown;
+        QVERIFY(shown.size() >= 3);
+        const QString copying = folderText + QStringLiteral("へバックアップコピーしています。");
+        QCOMPARE(shown.front(), std::make_pair(copying, 0));
+        QCOMPARE(shown.back(), std::make_pair(copying + QStringLiteral("\nコピーを検査しています。"), 1000));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QCOMPARE(dialogs.barShown[i], shown[i].second);  // the window up, showing what it was told
+            if (i > 0) QVERIFY(shown[i].second >= shown[i - 1].second);
+        }
+        QVERIFY(QFile::exists(QDir(home.backup()).filePath(QStringLiteral("Kavro3.MDB"))));
+
+        ShotOfProgress(shown.back().first, 400, QStringLiteral("exit_backup_progress"));
     }
 
     void aDatabaseThatCannotBeWrittenIsToldAtStart()

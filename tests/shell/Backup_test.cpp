@@ -4,11 +4,13 @@
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
 #include "shell/dbAccess.h"
+#include "support/DamagedFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -23,8 +25,22 @@ public:
     QString requestAnswer;
     bool confirmAnswer = true;
     QStringList alerts, confirms, prompts, defaults;
+    // Every alert and progress step in order ("alert", "progress <permille>", "end").
+    QStringList events;
+    // Runs at each step of the progress window, with its message.
+    std::function<void(const QString&)> onProgress;
 
-    void alert(const QString& msg) override { alerts << msg; }
+    void alert(const QString& msg) override
+    {
+        alerts << msg;
+        events << QStringLiteral("alert");
+    }
+    void progress(const QString& msg, int permille) override
+    {
+        events << QStringLiteral("progress %1").arg(permille);
+        if (onProgress) onProgress(msg);
+    }
+    void progressEnd() override { events << QStringLiteral("end"); }
     bool confirm(const QString& msg, const QString& opt1, const QString& opt2) override
     {
         confirms << msg + u'|' + opt1 + u'|' + opt2;
@@ -101,6 +117,11 @@ TEST_F(BackupTest, ExitOnATuesdayCopiesToKavro3)
     ASSERT_EQ(dialogs.alerts.size(), 1);
     EXPECT_EQ(dialogs.alerts[0],
               "c:\\Backup\\\n（このパソコンの " + drives.filePath(QStringLiteral("C/Backup/")) + "）へバックアップコピーしました。");
+    // The progress window from nothing to all, ended before the message.
+    ASSERT_GE(dialogs.events.size(), 4);
+    EXPECT_EQ(dialogs.events.first(), QStringLiteral("progress 0"));
+    EXPECT_EQ(dialogs.events.mid(dialogs.events.size() - 3),
+              (QStringList{QStringLiteral("progress 1000"), QStringLiteral("end"), QStringLiteral("alert")}));
     // The copy opens as the database it was taken from.
     Database copy;
     copy.open(target, kavro::test::TestKey());
@@ -202,6 +223,37 @@ TEST_F(BackupTest, OnlyASoundDatabaseReplacesACopy)
     EXPECT_TRUE(dialogs.alerts.last().contains(QStringLiteral("前のバックアップを残しました")));
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
               (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
+}
+
+// A copy spoiled after it was written (a failing disk, say) is checked as
+// it will be kept: it never takes the place of the earlier copy.
+TEST_F(BackupTest, ACopyDamagedBeforeItsCheckLeavesTheEarlierOne)
+{
+    ASSERT_EQ(exitOn(Tuesday), ExitBackup::Copied);
+    const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+    const QString target = folder.filePath(QStringLiteral("Kavro3.MDB"));
+    const QByteArray good = readAll(target);
+    t.db().open(dbFile(), kavro::test::TestKey());
+    t.db().exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (1, 'later')"));
+    bool damaged = false;
+    dialogs.onProgress = [&](const QString& msg) {
+        if (damaged || !msg.contains(QStringLiteral("検査"))) return;
+        // The copy on its way in, beside the copies.
+        QStringList incoming = folder.entryList(QDir::Files | QDir::Hidden);
+        incoming.removeAll(InstallSettings::fileName());
+        incoming.removeAll(QStringLiteral("Kavro3.MDB"));
+        ASSERT_EQ(incoming.size(), 1);
+        const QString path = folder.filePath(incoming[0]);
+        damaged = kavro::test::DamagePage(path, kavro::test::RootPage(path, kavro::test::TestKey(), QStringLiteral("Hin")));
+    };
+    dialogs.events.clear();
+    EXPECT_EQ(exitOn(Tuesday.addDays(7)), ExitBackup::Refused);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(readAll(target), good);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden),
+              (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
+    EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
+    EXPECT_EQ(dialogs.events.mid(dialogs.events.size() - 2), (QStringList{QStringLiteral("end"), QStringLiteral("alert")}));
 }
 
 TEST_F(BackupTest, ACopyOpensOnItsOwnWithTheKeyKeptBesideIt)

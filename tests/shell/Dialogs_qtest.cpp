@@ -7,6 +7,7 @@
 #include "shell/Confirm_frm.h"
 #include "shell/Dialogs.h"
 #include "shell/Message_frm.h"
+#include "shell/Progress_frm.h"
 #include "shell/Request_frm.h"
 #include "shell/gyakuConfirm_frm.h"
 #include "support/TestSupport.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
         QTest::newRow("gyakuConfirm_frm") << "gyakuConfirm_frm" << "変更" << QSize(435, 140) << false;
         QTest::newRow("Request_frm") << "Request_frm" << "Kavro" << QSize(405, 76) << true;
         QTest::newRow("Message_frm") << "Message_frm" << "Kavro" << QSize(398, 70) << true;
+        QTest::newRow("Progress_frm") << "Progress_frm" << "Kavro" << QSize(398, 102) << true;
     }
     void designs()
     {
@@ -132,6 +134,7 @@ private Q_SLOTS:
         if (form == "gyakuConfirm_frm") f = std::make_unique<gyakuConfirm_frm>();
         if (form == "Request_frm") f = std::make_unique<Request_frm>();
         if (form == "Message_frm") f = std::make_unique<Message_frm>();
+        if (form == "Progress_frm") f = std::make_unique<Progress_frm>();
         QCOMPARE(f->windowTitle(), caption);
         QCOMPARE(f->size(), size);
         QCOMPARE(f->windowType() == Qt::Tool, toolWindow);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,10 +63,18 @@ public:
 
     void clear()
     {
+        progressShown.clear();
+        progressEnds = 0;
         calls.clear();
         unanswered.clear();
         answers_.clear();
     }
+
+    // The progress window: each (message, permille) shown, and how often it was ended.
+    std::vector<std::pair<QString, int>> progressShown;
+    int progressEnds = 0;
+    void progress(const QString& msg, int permille) override { progressShown.emplace_back(msg, permille); }
+    void progressEnd() override { ++progressEnds; }
 
     void alert(const QString& msg) override { calls.push_back({DialogCall::Alert, msg, {}, {}, {}, false}); }
     bool confirm(const QString& msg, const QString& opt1, const QString& opt2) override

@@ -3,11 +3,11 @@
 #include "entry/GasMeter.h"
 #include "entry/TypedAmount.h"
 #include "shell/Dialogs.h"
+#include "shell/CellTexts.h"
 #include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,28 +69,6 @@ TypedAmount cellAmount(int line, const QString& code, int col, const QString& te
 
 const QString kSaveMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから保存して下さい。");
 const QString kDeleteMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから削除して下さい。");
-
-// The text of each value of a column met while the rows of a month are
-// read: a column repeats few values (0, the day, the usual usage), and
-// formatting them is most of the work of reading a month.
-template <typename T>
-class CellTexts {
-public:
-    explicit CellTexts(QString (*text)(T)) : text_(text) {}
-    QString operator()(T v)
-    {
-        const std::int64_t key = keyOf(v);
-        auto it = texts_.constFind(key);
-        if (it == texts_.constEnd()) it = texts_.insert(key, text_(v));
-        return *it;
-    }
-
-private:
-    static std::int64_t keyOf(Currency v) { return v.raw(); }
-    static std::int64_t keyOf(std::int64_t v) { return v; }
-    QString (*text_)(T);
-    QHash<std::int64_t, QString> texts_;
-};
 
 // At most this many customers are named in the message of missing rows.
 constexpr int kNamedMissing = 10;

@@ -141,6 +141,23 @@ void invoiceGrid(const QString& dir, const ScaleSpec& spec)
 // clock starts, written with prepared statements in one transaction on the
 // same kind of fresh copy, through the same connection settings.
 
+// Seconds to run one statement for each item, bound by `bind`, in one
+// transaction.
+template <typename Items, typename Bind>
+double writeEach(Database& db, const QString& sql, const Items& items, Bind bind)
+{
+    return Seconds([&] {
+        Transaction t(db);
+        Statement st = db.prepare(sql);
+        for (const auto& item : items) {
+            bind(st, item);
+            st.exec();
+            st.reset();
+        }
+        t.commit();
+    });
+}
+
 // Each customer's latest current reading, from the last month's rows (0 for
 // a customer who did not read then: the floor needs the rows, not the rules).
 std::vector<std::pair<int, std::int64_t>> previousReadings(Database& db, const ScaleSpec& spec)
@@ -169,32 +186,21 @@ void readingsSqlite(const QString& dir, const ScaleSpec& spec)
     const auto rows = previousReadings(db, spec);
     const int y = NextYear(spec), m = NextMonth(spec);
     resetPeak();
-    tell("readings_show_sqlite", Seconds([&] {
-        Transaction t(db);
-        Statement ins = db.prepare(QStringLiteral(
-            "INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, Suu, Gaku, Hi) "
-            "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 20)"));
-        for (const auto& [c, prev] : rows) {
-            ins.bindAll({y, m, c, Currency::fromRaw(prev)});
-            ins.exec();
-            ins.reset();
-        }
-        t.commit();
-    }));
+    tell("readings_show_sqlite",
+         writeEach(db,
+                   QStringLiteral("INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, "
+                                  "Suu, Gaku, Hi) VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 20)"),
+                   rows, [&](Statement& st, const auto& r) { st.bindAll({y, m, r.first, Currency::fromRaw(r.second)}); }));
     const Currency usage = Currency::fromYen(12), charge = Currency::fromYen(11450);
     resetPeak();
-    tell("readings_save_sqlite", Seconds([&] {
-        Transaction t(db);
-        Statement upd = db.prepare(QStringLiteral(
-            "UPDATE Dgd SET ZenkaiMeter=?4, KoukanMeter=0, KoukanGoMeter=0, KonkaiMeter=?5, Suu=?6, Gaku=?7, Hi=20 "
-            "WHERE Nendo=?1 AND Getudo=?2 AND Deal=?3"));
-        for (const auto& [c, prev] : rows) {
-            upd.bindAll({y, m, c, Currency::fromRaw(prev), Currency::fromRaw(prev) + usage, usage, charge});
-            upd.exec();
-            upd.reset();
-        }
-        t.commit();
-    }));
+    tell("readings_save_sqlite",
+         writeEach(db,
+                   QStringLiteral("UPDATE Dgd SET ZenkaiMeter=?4, KoukanMeter=0, KoukanGoMeter=0, KonkaiMeter=?5, Suu=?6, "
+                                  "Gaku=?7, Hi=20 WHERE Nendo=?1 AND Getudo=?2 AND Deal=?3"),
+                   rows, [&](Statement& st, const auto& r) {
+                       const Currency prev = Currency::fromRaw(r.second);
+                       st.bindAll({y, m, r.first, prev, prev + usage, usage, charge});
+                   }));
 }
 
 // The rows of the billing run written straight: every customer's totals

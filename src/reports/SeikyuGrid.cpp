@@ -52,8 +52,7 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
         const TtoDRow t = col.totals(st);
         const MeterOfMonth meterValues = col.meter(st);
 
-        QStringList line;
-        for (int c = 0; c < ColCount; ++c) line << QString();
+        QStringList line(ColCount);
         line[ColCode] = QString::number(code);
         line[ColName] = NullToStr(st.value(col.namae));
         line[ColZenkai] = yen(t.ZenkaiGaku);
@@ -74,8 +73,7 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
     }
     if (lines_.empty()) return;
 
-    QStringList total;
-    for (int c = 0; c < ColCount; ++c) total << QString();
+    QStringList total(ColCount);
     total[ColName] = QStringLiteral("合計");
     total[ColZenkai] = yen(sum.ZenkaiGaku);
     total[ColNyukin] = yen(sum.NGaku);

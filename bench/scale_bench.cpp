@@ -11,9 +11,11 @@
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/main_menu.h"
+#include "billing/BillingRun.h"
 #include "billing/Seikyu_frm.h"
 #include "entry/SlipG_frm.h"
 #include "platform/InstallSettings.h"
+#include "reports/SeikyuGrid.h"
 #include "reports/SeikyuPrt_frm.h"
 #include "shell/Backup.h"
 #include "shell/TextBox.h"
@@ -27,6 +29,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
@@ -133,6 +136,188 @@ void invoiceGrid(const QString& dir, const ScaleSpec& spec)
     tell("invoice_grid", fill);
 }
 
+// ---- The same work directly on SQLCipher, the floor beside each figure:
+// the rows our operation writes (or reads), each value computed before the
+// clock starts, written with prepared statements in one transaction on the
+// same kind of fresh copy, through the same connection settings.
+
+// Seconds to run one statement for each item, bound by `bind`, in one
+// transaction.
+template <typename Items, typename Bind>
+double writeEach(Database& db, const QString& sql, const Items& items, Bind bind)
+{
+    return Seconds([&] {
+        Transaction t(db);
+        Statement st = db.prepare(sql);
+        for (const auto& item : items) {
+            bind(st, item);
+            st.exec();
+            st.reset();
+        }
+        t.commit();
+    });
+}
+
+// Each customer's latest current reading, from the last month's rows (0 for
+// a customer who did not read then: the floor needs the rows, not the rules).
+std::vector<std::pair<int, std::int64_t>> previousReadings(Database& db, const ScaleSpec& spec)
+{
+    std::map<int, std::int64_t> last;
+    Statement st = db.prepare(QStringLiteral("SELECT Deal, KonkaiMeter FROM Dgd WHERE Nendo=? AND Getudo=?"));
+    st.bindAll({spec.lastYear, spec.lastMonth});
+    while (st.step()) last[st.value(0).toInt()] = st.value(1).toInt64();
+    std::vector<std::pair<int, std::int64_t>> out;
+    Statement deal = db.prepare(QStringLiteral("SELECT Code FROM Deal ORDER BY Code"));
+    while (deal.step()) {
+        const int c = deal.value(0).toInt();
+        const auto it = last.find(c);
+        out.emplace_back(c, it == last.end() ? 0 : it->second);
+    }
+    return out;
+}
+
+// The month's readings inserted with their previous reading (as 表示
+// creates them), then every one updated with its current reading, usage
+// and charge (as 保存 writes them).
+void readingsSqlite(const QString& dir, const ScaleSpec& spec)
+{
+    openDb(dir);
+    Database& db = MainDb();
+    const auto rows = previousReadings(db, spec);
+    const int y = NextYear(spec), m = NextMonth(spec);
+    resetPeak();
+    tell("readings_show_sqlite",
+         writeEach(db,
+                   QStringLiteral("INSERT INTO Dgd (Nendo, Getudo, Deal, ZenkaiMeter, KoukanMeter, KoukanGoMeter, KonkaiMeter, "
+                                  "Suu, Gaku, Hi) VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 20)"),
+                   rows, [&](Statement& st, const auto& r) { st.bindAll({y, m, r.first, Currency::fromRaw(r.second)}); }));
+    const Currency usage = Currency::fromYen(12), charge = Currency::fromYen(11450);
+    resetPeak();
+    tell("readings_save_sqlite",
+         writeEach(db,
+                   QStringLiteral("UPDATE Dgd SET ZenkaiMeter=?4, KoukanMeter=0, KoukanGoMeter=0, KonkaiMeter=?5, Suu=?6, "
+                                  "Gaku=?7, Hi=20 WHERE Nendo=?1 AND Getudo=?2 AND Deal=?3"),
+                   rows, [&](Statement& st, const auto& r) {
+                       const Currency prev = Currency::fromRaw(r.second);
+                       st.bindAll({y, m, r.first, prev, prev + usage, usage, charge});
+                   }));
+}
+
+// The rows of the billing run written straight: every customer's totals
+// row of the new month (its sums and the balance carried from the last
+// month read before), the lease lines and the tally date.
+void billingSqlite(const QString& dir, const ScaleSpec& spec)
+{
+    openDb(dir);
+    AddNextMonthLines(MainDb(), spec);
+    CloseDb();
+    openDb(dir);
+    Database& db = MainDb();
+    const int y = NextYear(spec), m = NextMonth(spec);
+    struct Row { std::int64_t zenkai = 0, g = 0, u = 0, n = 0; };
+    std::map<int, Row> rows;
+    const auto add = [&](const QString& sql, int year, int month, std::int64_t Row::*to) {
+        Statement st = db.prepare(sql);
+        st.bindAll({year, month});
+        while (st.step()) rows[st.value(0).toInt()].*to += st.value(1).toInt64();
+    };
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT Code FROM Deal"));
+        while (st.step()) rows[st.value(0).toInt()];
+    }
+    add(QStringLiteral("SELECT Deal, Gaku FROM Dgd WHERE Nendo=? AND Getudo=?"), y, m, &Row::g);
+    add(QStringLiteral("SELECT Deal, Gaku FROM Dud WHERE Nendo=? AND Getudo=?"), y, m, &Row::u);
+    add(QStringLiteral("SELECT Deal, Gaku FROM Dny WHERE Nendo=? AND Getudo=?"), y, m, &Row::n);
+    add(QStringLiteral("SELECT Deal, ZenkaiGaku + GGaku + UGaku - NGaku FROM TtoD WHERE Nendo=? AND Getudo=?"),
+        spec.lastYear, spec.lastMonth, &Row::zenkai);
+    struct Lease { int code; bool acu, alarm; };
+    std::vector<Lease> leasing;
+    {
+        Statement st = db.prepare(QStringLiteral("SELECT Code, ACU, Keihou FROM Deal WHERE ACU=1 OR Keihou=1 ORDER BY Code"));
+        while (st.step()) leasing.push_back({st.value(0).toInt(), st.value(1).toInt() == 1, st.value(2).toInt() == 1});
+    }
+    const LeaseFeeYen fees = ReadLeaseFeeYen(db);
+    for (const Lease& l : leasing)
+        rows[l.code].u += (l.acu ? fees.acu.raw() : 0) + (l.alarm ? fees.alarm.raw() : 0);
+    const int firstDno = static_cast<int>(db.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dud")).toInt64()) + 1;
+    const QDate day(y, m, 28);
+    resetPeak();
+    tell("billing_sqlite", Seconds([&] {
+        Transaction t(db);
+        Statement line = db.prepare(QStringLiteral(
+            "INSERT INTO Dud (Dno, Eda, Hizuke, Deal, HinCode, HinNamae, Gaku, Nendo, Getudo, CreateAuto) "
+            "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 1)"));
+        int dno = firstDno;
+        for (const Lease& l : leasing) {
+            int eda = 1;
+            const auto put = [&](const QString& name, Currency fee) {
+                line.bindAll({dno, eda++, day, l.code, name, fee, y, m});
+                line.exec();
+                line.reset();
+            };
+            if (l.acu) put(AcuLeaseName(), fees.acu);
+            if (l.alarm) put(AlarmLeaseName(), fees.alarm);
+            ++dno;
+        }
+        Statement totals = db.prepare(QStringLiteral(
+            "INSERT INTO TtoD (Deal, Nendo, Getudo, ZenkaiGaku, GGaku, UGaku, Gaku, NGaku, SyokiFlg) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"));
+        for (const auto& [c, r] : rows) {
+            totals.bindAll({c, y, m, Currency::fromRaw(r.zenkai), Currency::fromRaw(r.g), Currency::fromRaw(r.u),
+                            Currency::fromRaw(r.g + r.u), Currency::fromRaw(r.n)});
+            totals.exec();
+            totals.reset();
+        }
+        db.exec(QStringLiteral("INSERT INTO Syukei (Nen, Tuki, Hizuke) VALUES (?, ?, ?)"), {y, m, day});
+        t.commit();
+    }));
+}
+
+// The selection grid's rows read straight (every column of the query, no
+// text made); our lines made from them without a widget (the rules alone);
+// then a bare QTableWidget filled with the same cells, nothing else.
+void invoiceGridSqlite(const QString& dir, const ScaleSpec& spec)
+{
+    openDb(dir);
+    Database& db = MainDb();
+    int rows = 0;
+    resetPeak();
+    tell("invoice_grid_sqlite", Seconds([&] {
+        Statement st = db.prepare(QStringLiteral(
+            "SELECT TtoD.*, Deal.Rte, Deal.Haisou, Deal.Namae, Deal.NoSeikyu, Dgd.ZenkaiMeter, Dgd.KonkaiMeter, Dgd.Suu "
+            "FROM TtoD INNER JOIN Deal ON TtoD.Deal=Deal.Code "
+            "LEFT JOIN Dgd ON Dgd.Deal=TtoD.Deal AND Dgd.Nendo=?1 AND Dgd.Getudo=?2 "
+            "WHERE TtoD.Nendo=?1 AND TtoD.Getudo=?2 ORDER BY Deal.Rte, Deal.Haisou, Deal.Code"));
+        st.bindAll({spec.lastYear, spec.lastMonth});
+        while (st.step()) {
+            for (int i = 0; i < st.columnCount(); ++i) st.value(i);
+            ++rows;
+        }
+    }));
+    db.releaseCache();
+    std::vector<QStringList> lines;
+    {
+        SeikyuGrid grid(db);
+        resetPeak();
+        tell("invoice_grid_lines", Seconds([&] {
+            grid.DispList(num(spec.lastYear), num(spec.lastMonth), QString(), QString(), QString());
+        }));
+        db.releaseCache();
+        lines = grid.lines();
+    }
+    if (static_cast<int>(lines.size()) != rows + 1) qFatal("the rows read straight are not the grid's");
+    malloc_trim(0);
+    QTableWidget table;
+    table.setColumnCount(SeikyuGrid::ColCount);
+    table.show();
+    resetPeak();
+    tell("invoice_grid_table", Seconds([&] {
+        table.setRowCount(static_cast<int>(lines.size()));
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < SeikyuGrid::ColCount; ++c) table.setItem(r, c, new QTableWidgetItem(lines[r][c]));
+    }));
+}
+
 // Start-up until the login prompt asks, the splash's own second left out.
 class LoginPrompt : public test::FakeDialogs {
 public:
@@ -186,6 +371,9 @@ int child(int argc, char** argv, QElapsedTimer& sinceMain)
     if (op == QLatin1String("readings")) readings(dir, spec);
     else if (op == QLatin1String("billing")) billing(dir, spec);
     else if (op == QLatin1String("invoice_grid")) invoiceGrid(dir, spec);
+    else if (op == QLatin1String("readings_sqlite")) readingsSqlite(dir, spec);
+    else if (op == QLatin1String("billing_sqlite")) billingSqlite(dir, spec);
+    else if (op == QLatin1String("invoice_grid_sqlite")) invoiceGridSqlite(dir, spec);
     else if (op == QLatin1String("startup")) startup(dir, sinceMain);
     else if (op == QLatin1String("exit_backup")) exitBackup(dir);
     else qFatal("unknown operation");
@@ -257,6 +445,8 @@ int main(int argc, char** argv)
         const QString fixture = ScaleFixtureFolder(specOf(months));
         QStringList ops{QStringLiteral("readings"), QStringLiteral("billing"), QStringLiteral("invoice_grid")};
         if (months == 60) ops << QStringLiteral("startup") << QStringLiteral("exit_backup");
+        // The same work straight on the engine, beside the figures of ours.
+        ops << QStringLiteral("readings_sqlite") << QStringLiteral("billing_sqlite") << QStringLiteral("invoice_grid_sqlite");
         for (const QString& op : ops) runOperation(op, months, fixture, figures);
     }
     double peak = 0;
@@ -269,6 +459,13 @@ int main(int argc, char** argv)
         for (const int months : lengths) {
             const QString key = QStringLiteral("%1_month%2").arg(QLatin1String(op)).arg(months);
             report(key, QStringLiteral("scale_") + key);
+            // Beside it, the same on the layer underneath (and, for the grid,
+            // our lines without the widget); these set no peak of ours.
+            for (const char* under : {"sqlite", "lines", "table"}) {
+                const auto f = figures.find(QStringLiteral("%1_%2_month%3").arg(QLatin1String(op), QLatin1String(under)).arg(months));
+                if (f != figures.end())
+                    Report(QStringLiteral("scale_%1_%2").arg(key, QLatin1String(under)), median(f->second.seconds), QStringLiteral("s"));
+            }
         }
     report(QStringLiteral("startup_month60"), QStringLiteral("scale_startup"));
     report(QStringLiteral("exit_backup_month60"), QStringLiteral("scale_exit_backup"));

@@ -58,6 +58,24 @@ void SetZenkaiGaku(Database& db, std::int32_t deal, std::int32_t nendo, std::int
 // keep their opening balance.
 void UpdateZenkaiAll(Database& db, std::int32_t nendo, std::int32_t getudo);
 
+// What one pass over a month's totals rows sets: the billing run's sums
+// (GGaku, UGaku and NGaku of every row of the month from the month's
+// readings, slip lines and receipt lines, Gaku = GGaku + UGaku, and a row
+// for every customer with a line of the month), the carry-forward
+// (UpdateZenkaiAll), or both, as the billing run does them one after the
+// other.
+struct MonthTotalsParts {
+    bool sums = false;
+    bool carry = false;
+};
+// The month's rows brought to what those parts make them, in one
+// transaction: each source read once in month order (a seek only for a
+// customer without a row in the month before), each row written once, in
+// customer order, and a row that comes out as it was not written at all.
+// Money is added as the engine adds it: beyond 64 bits a sum becomes a
+// floating-point value, which the billing run refuses.
+void WriteMonthTotals(Database& db, std::int32_t nendo, std::int32_t getudo, MonthTotalsParts parts);
+
 // NGaku of the row set to the sum of the customer's receipt lines of that
 // billing month. With `createMissing`, a missing row is inserted with the
 // carried balance (GetZenkaiGaku) and the other sums 0; otherwise only an

@@ -3,11 +3,11 @@
 #include "entry/GasMeter.h"
 #include "entry/TypedAmount.h"
 #include "shell/Dialogs.h"
+#include "shell/CellTexts.h"
 #include "shell/Lookups.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -69,28 +69,6 @@ TypedAmount cellAmount(int line, const QString& code, int col, const QString& te
 
 const QString kSaveMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから保存して下さい。");
 const QString kDeleteMonthMessage = QStringLiteral("年・月が表示中の検針と違います。表示し直してから削除して下さい。");
-
-// The text of each value of a column met while the rows of a month are
-// read: a column repeats few values (0, the day, the usual usage), and
-// formatting them is most of the work of reading a month.
-template <typename T>
-class CellTexts {
-public:
-    explicit CellTexts(QString (*text)(T)) : text_(text) {}
-    QString operator()(T v)
-    {
-        const std::int64_t key = keyOf(v);
-        auto it = texts_.constFind(key);
-        if (it == texts_.constEnd()) it = texts_.insert(key, text_(v));
-        return *it;
-    }
-
-private:
-    static std::int64_t keyOf(Currency v) { return v.raw(); }
-    static std::int64_t keyOf(std::int64_t v) { return v; }
-    QString (*text_)(T);
-    QHash<std::int64_t, QString> texts_;
-};
 
 // At most this many customers are named in the message of missing rows.
 constexpr int kNamedMissing = 10;
@@ -246,15 +224,24 @@ void SlipGRules::MakeMonth(std::int16_t year, std::int16_t month, std::int16_t d
     };
     std::vector<Opened> customers;
     {
-        // Each customer's previous reading comes with the customer: one
-        // query instead of one per customer.
-        Statement st = db_.prepare(QStringLiteral("SELECT Code, (%1) FROM Deal WHERE Code>0")
-                                       .arg(PrevMeterQuery(QStringLiteral("Deal.Code"))) +
+        // Each customer's previous reading comes with the customer: the row
+        // of the month before, met in its key's order (months are 1 to 12,
+        // so it is the latest earlier one when there is one); a seek into
+        // the customer's months (GetPrevMeter) only for the others.
+        const bool january = month == 1;
+        Statement st = db_.prepare(QStringLiteral("SELECT Deal.Code, p.Deal, p.KonkaiMeter FROM Deal LEFT JOIN Dgd p "
+                                                  "ON p.Nendo=? AND p.Getudo=? AND p.Deal=Deal.Code WHERE Deal.Code>0") +
                                    filter);
-        st.bind(1, MonthKey(year, month));
-        int i = 2;
+        st.bindAll({january ? year - 1 : year, january ? 12 : month - 1});
+        int i = 3;
         for (const Value& p : params) st.bind(i++, p);
-        while (st.step()) customers.push_back({static_cast<std::int32_t>(st.value(0).toInt64()), st.value(1).toCurrency()});
+        std::vector<size_t> without;
+        while (st.step()) {
+            const bool before = !st.value(1).isNull();
+            customers.push_back({static_cast<std::int32_t>(st.value(0).toInt64()), st.value(2).toCurrency()});
+            if (!before) without.push_back(customers.size() - 1);
+        }
+        for (const size_t k : without) customers[k].zenkai = GetPrevMeter(db_, year, month, customers[k].code);
     }
     Transaction t(db_);
     Statement ins = db_.prepare(QStringLiteral(

@@ -226,9 +226,7 @@ void SlipG_frm::fillGrid(const std::vector<SlipGRow>& rows)
     const bool blocked = model->blockSignals(true);
     for (int r = 0; r < list_->rowCount(); ++r)
         for (int c = 0; c < SlipGColumns; ++c) {
-            auto* item = new QTableWidgetItem(rows[r].cells[c]);
-            item->setTextAlignment((kColumns[c].left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            list_->setItem(r, c, item);
+            list_->setItem(r, c, new GridCell(rows[r].cells[c], (kColumns[c].left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
         }
     model->blockSignals(blocked);
     list_->setUpdatesEnabled(true);

@@ -69,6 +69,29 @@ QDate Value::toDate() const
     return QDate::fromString(s_.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+bool SameValue(const Value& a, const Value& b)
+{
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+    case Value::Type::Null: return true;
+    case Value::Type::Integer: return a.toInt64() == b.toInt64();
+    case Value::Type::Real: return a.toDouble() == b.toDouble();
+    case Value::Type::Text: return a.toString() == b.toString();
+    }
+    return false;
+}
+
+Value SqlAdd(const Value& a, const Value& b, bool subtract)
+{
+    if (a.type() == Value::Type::Integer && b.type() == Value::Type::Integer) {
+        long long r = 0;
+        const bool over = subtract ? __builtin_sub_overflow(a.toInt64(), b.toInt64(), &r)
+                                   : __builtin_add_overflow(a.toInt64(), b.toInt64(), &r);
+        if (!over) return Value(r);
+    }
+    return Value(subtract ? a.toDouble() - b.toDouble() : a.toDouble() + b.toDouble());
+}
+
 // ---- Statement
 
 Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }

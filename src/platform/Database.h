@@ -64,6 +64,13 @@ private:
     QString s_;
 };
 
+// The same value of the same type (Null equals Null): what a write that
+// would leave a column as it is finds.
+bool SameValue(const Value& a, const Value& b);
+// a + b, or a - b, as the engine adds in SQL: exact on two integers within
+// 64 bits; beyond them, or with any other operand, a floating-point value.
+Value SqlAdd(const Value& a, const Value& b, bool subtract = false);
+
 class Database;
 
 class Statement {

@@ -110,14 +110,44 @@ Statement SelectMonthTotals(Database& db, const QString& year, const QString& mo
 
 TtoDRow TtoDRowOf(const Statement& st)
 {
+    return MonthTotalsColumns(st).totals(st);
+}
+
+MonthTotalsColumns::MonthTotalsColumns(const Statement& st)
+{
+    const auto at = [&](const char* name) {
+        const int i = st.columnIndex(QString::fromLatin1(name));
+        if (i < 0) throw DbError(1, QStringLiteral("no such column: ") + QString::fromLatin1(name));
+        return i;
+    };
+    deal = at("Deal");
+    namae = at("Namae");
+    noSeikyu = at("NoSeikyu");
+    zenkai = at("ZenkaiGaku");
+    gGaku = at("GGaku");
+    uGaku = at("UGaku");
+    gaku = at("Gaku");
+    nGaku = at("NGaku");
+    zenkaiMeter = at("ZenkaiMeter");
+    konkaiMeter = at("KonkaiMeter");
+    suu = at("Suu");
+}
+
+TtoDRow MonthTotalsColumns::totals(const Statement& st) const
+{
     TtoDRow r;
     r.exists = true;
-    r.ZenkaiGaku = money(st, "ZenkaiGaku");
-    r.GGaku = money(st, "GGaku");
-    r.UGaku = money(st, "UGaku");
-    r.Gaku = money(st, "Gaku");
-    r.NGaku = money(st, "NGaku");
+    r.ZenkaiGaku = st.value(zenkai).toCurrency();  // Null reads as 0
+    r.GGaku = st.value(gGaku).toCurrency();
+    r.UGaku = st.value(uGaku).toCurrency();
+    r.Gaku = st.value(gaku).toCurrency();
+    r.NGaku = st.value(nGaku).toCurrency();
     return r;
+}
+
+MeterOfMonth MonthTotalsColumns::meter(const Statement& st) const
+{
+    return {st.value(zenkaiMeter).toCurrency(), st.value(konkaiMeter).toCurrency(), st.value(suu).toCurrency()};
 }
 
 void AddTo(TtoDRow& sum, const TtoDRow& row)

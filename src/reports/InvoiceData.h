@@ -66,6 +66,15 @@ MeterOfMonth MeterOfRow(const Row& row)
 // Gaku and NGaku by name, Null as 0), and a list's sums of such rows, so
 // that lines and sums take the balance due from the one rule.
 TtoDRow TtoDRowOf(const Statement& st);
+// The columns of a SelectMonthTotals row found by name once, for a list
+// that reads a whole month's rows (a look-up by name on every row of
+// 100,000 costs more than reading them).
+struct MonthTotalsColumns {
+    explicit MonthTotalsColumns(const Statement& st);
+    int deal, namae, noSeikyu, zenkai, gGaku, uGaku, gaku, nGaku, zenkaiMeter, konkaiMeter, suu;
+    TtoDRow totals(const Statement& st) const;
+    MeterOfMonth meter(const Statement& st) const;
+};
 void AddTo(TtoDRow& sum, const TtoDRow& row);
 
 // "mm/dd" of a "year/month/day" date text; "" when it names no date.

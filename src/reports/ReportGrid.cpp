@@ -3,9 +3,11 @@
 #include "master/HelpDeal_frm.h"
 #include "master/Help_frm.h"
 #include "platform/Twips.h"
+#include "shell/FormParts.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <vector>
 
 namespace kavro {
 
@@ -38,12 +40,18 @@ void ShowLines(QTableWidget* grid, const std::vector<ReportColumn>& columns, con
     grid->setUpdatesEnabled(false);
     grid->setRowCount(0);
     grid->setRowCount(static_cast<int>(lines.size()));
+    // Each item made whole before the grid takes it, and the model's signal
+    // of a changed cell held back: a month of 100,000 customers is over a
+    // million cells, and the view repaints once when updates come back on.
+    QAbstractItemModel* model = grid->model();
+    const bool blocked = model->blockSignals(true);
+    std::vector<Qt::Alignment> align;
+    for (int c = 0; c < grid->columnCount(); ++c) align.push_back(alignmentOf(columns[c].align));
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(lines[r].value(c));
-            item->setTextAlignment(alignmentOf(columns[c].align));
-            grid->setItem(r, c, item);
+            grid->setItem(r, c, new GridCell(lines[r].value(c), align[c]));
         }
+    model->blockSignals(blocked);
     grid->setUpdatesEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/SeikyuGrid.h"
 
 #include "reports/InvoiceData.h"
+#include "shell/CellTexts.h"
 #include "shell/Utility.h"
 #include "shell/dbAccess.h"
 
@@ -40,37 +41,39 @@ void SeikyuGrid::DispList(const QString& year, const QString& month, const QStri
 
     Statement st = SelectMonthTotals(db_, year, month, area, first, last);
 
+    const MonthTotalsColumns col(st);
+    // The sums and the usage repeat few values; balances and readings are
+    // each customer's own and are formatted as they come.
+    CellTexts<Currency> sumText(&yen), usageText(&meter);
     TtoDRow sum;
     Currency sumUsage;
     while (st.step()) {
-        const std::int32_t code = static_cast<std::int32_t>(st.value(QStringLiteral("Deal")).toInt64());
-        const TtoDRow t = TtoDRowOf(st);
-        const MeterOfMonth meterValues = MeterOfRow(st);
+        const std::int32_t code = static_cast<std::int32_t>(st.value(col.deal).toInt64());
+        const TtoDRow t = col.totals(st);
+        const MeterOfMonth meterValues = col.meter(st);
 
-        QStringList line;
-        for (int c = 0; c < ColCount; ++c) line << QString();
+        QStringList line(ColCount);
         line[ColCode] = QString::number(code);
-        line[ColName] = NullToStr(st.value(QStringLiteral("Namae")));
+        line[ColName] = NullToStr(st.value(col.namae));
         line[ColZenkai] = yen(t.ZenkaiGaku);
-        line[ColNyukin] = yen(t.NGaku);
+        line[ColNyukin] = sumText(t.NGaku);
         line[ColPrevMeter] = meter(meterValues.zenkai);
         line[ColMeter] = meter(meterValues.konkai);
-        line[ColUsage] = meter(meterValues.suu);
-        line[ColGas] = yen(t.GGaku);
-        line[ColSales] = yen(t.UGaku);
-        line[ColMonth] = yen(t.Gaku);
+        line[ColUsage] = usageText(meterValues.suu);
+        line[ColGas] = sumText(t.GGaku);
+        line[ColSales] = sumText(t.UGaku);
+        line[ColMonth] = sumText(t.Gaku);
         line[ColBill] = yen(t.balanceDue());
         // No mark for a customer who wants no invoice, nor for an amount
         // that shows as 0; a credit is marked.
-        if (st.value(QStringLiteral("NoSeikyu")).toInt64() != 1 && NumVal(line[ColBill]) != 0) line[ColMark] = Mark();
+        if (st.value(col.noSeikyu).toInt64() != 1 && NumVal(line[ColBill]) != 0) line[ColMark] = Mark();
         lines_.push_back(std::move(line));
         AddTo(sum, t);
         sumUsage += meterValues.suu;
     }
     if (lines_.empty()) return;
 
-    QStringList total;
-    for (int c = 0; c < ColCount; ++c) total << QString();
+    QStringList total(ColCount);
     total[ColName] = QStringLiteral("合計");
     total[ColZenkai] = yen(sum.ZenkaiGaku);
     total[ColNyukin] = yen(sum.NGaku);

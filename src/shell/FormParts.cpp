@@ -64,4 +64,16 @@ QTableWidget* ListGrid(QWidget* parent, int left, int top, int width, int height
     return grid;
 }
 
+QVariant GridCell::data(int role) const
+{
+    QVariant set = QTableWidgetItem::data(role);
+    if (set.isValid()) return set;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return text_;
+    case Qt::TextAlignmentRole: return alignment_.toInt();
+    default: return set;
+    }
+}
+
 }  // namespace kavro

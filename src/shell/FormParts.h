@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include <QAbstractItemView>
+#include <QTableWidgetItem>
 
 class QLabel;
 class QPushButton;
@@ -31,5 +32,20 @@ TextBox* EntryBox(QWidget* parent, const QString& name, int tab, int maxBytes, i
 // numbers, rows one box high.
 QTableWidget* ListGrid(QWidget* parent, int left, int top, int width, int height,
                        QAbstractItemView::SelectionMode selection);
+
+// A grid cell made with its text and its column's alignment, both held in
+// the cell itself rather than as stored roles: a list of a million cells
+// saves the roles' storage in each. text() and textAlignment() read them as
+// for any cell; setText() and setTextAlignment() still override them.
+class GridCell : public QTableWidgetItem {
+public:
+    GridCell(const QString& text, Qt::Alignment alignment) : text_(text), alignment_(alignment) {}
+    QVariant data(int role) const override;
+    QTableWidgetItem* clone() const override { return new GridCell(*this); }
+
+private:
+    QString text_;
+    Qt::Alignment alignment_;
+};
 
 }  // namespace kavro

@@ -126,7 +126,10 @@ TEST_F(Billing, SumsAndCarriedBalancesOfTheMonth)
     EXPECT_FALSE(db.inTransaction());
 
     const QStringList once = file();
+    // Run again on the same lines, no totals row is written at all.
+    db.exec(QStringLiteral("CREATE TRIGGER unchanged BEFORE UPDATE ON TtoD BEGIN SELECT RAISE(ABORT, 'rewritten'); END"));
     RunBilling(db, 2011, 4, day);
+    db.exec(QStringLiteral("DROP TRIGGER unchanged"));
     EXPECT_EQ(file(), once);
 }
 

@@ -1,3 +1,4 @@
+#include "billing/BillingRun.h"
 #include "billing/Tto.h"
 
 #include "support/TestSupport.h"
@@ -297,4 +298,49 @@ TEST(CarryForward, EqualsTheRuleOneCustomerAtATime)
     EXPECT_EQ(zenkai(9, 2011, 7), yen(800));
     EXPECT_EQ(zenkai(11, 2011, 5), yen(-2700));
     EXPECT_EQ(zenkai(500, 2011, 7), yen(123));
+}
+
+// The billing run writes its sums and the carried balances in one pass;
+// on the same tricky rows, with readings, slip lines and receipts drawn
+// over the months (customers not in Deal and lines without an amount
+// among them), it leaves every row as its two steps one after the other
+// leave them, month after month.
+TEST(CarryForward, TheBillingRunEqualsItsTwoSteps)
+{
+    test::TempDatabase inOnePass, inTwoSteps;
+    for (Database* db : {&inOnePass.db(), &inTwoSteps.db()}) {
+        TrickyTotals(*db);
+        std::uint32_t seed = 777;
+        const auto draw = [&](std::uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % n);
+        };
+        const auto amount = [&]() -> Value { return draw(12) == 0 ? Value() : Value(yen(draw(9000) - 1000)); };
+        Transaction t(*db);
+        int dno = 0;
+        for (int key = 201010; key <= 201203; ++key) {
+            if (key % 100 == 0 || key % 100 > 12) continue;
+            const int y = key / 100, m = key % 100;
+            for (int i = 0; i < 60; ++i) {
+                const int deal = draw(5) == 0 ? 500 + draw(3) : 1 + draw(300);
+                db->exec(QStringLiteral("INSERT OR IGNORE INTO Dgd (Nendo, Getudo, Deal, Gaku) VALUES (?, ?, ?, ?)"),
+                         {y, m, deal, amount()});
+                db->exec(QStringLiteral("INSERT INTO Dud (Dno, Eda, Deal, HinCode, Gaku, Nendo, Getudo, CreateAuto) "
+                                        "VALUES (?, 1, ?, 1, ?, ?, ?, 0)"),
+                         {++dno, 1 + draw(300), amount(), y, m});
+                db->exec(QStringLiteral("INSERT INTO Dny (Dno, Eda, Deal, Nendo, Getudo, Gaku) VALUES (?, 1, ?, ?, ?, ?)"),
+                         {dno, 1 + draw(300), y, m, amount()});
+            }
+        }
+        t.commit();
+    }
+    for (int key = 201010; key <= 201203; ++key) {
+        if (key % 100 == 0 || key % 100 > 12) continue;
+        const int y = key / 100, m = key % 100;
+        const QDate day(y, m, 28);
+        RunBilling(inOnePass.db(), y, m, day);
+        MakeSeikyuData(inTwoSteps.db(), y, m, day);
+        UpdateZenkaiAll(inTwoSteps.db(), y, m);
+        ASSERT_EQ(AllTotals(inOnePass.db()), AllTotals(inTwoSteps.db())) << y << "/" << m;
+    }
 }

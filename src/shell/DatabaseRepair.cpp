@@ -179,9 +179,7 @@ bool FilePassesCheck(const QString& path, const QString& key, bool quick, const 
 {
     if (!quick) return CheckDatabaseFile(path, key, progress);
     try {
-        Database db;
-        db.open(path, key);
-        return db.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+        return QuickCheckDatabaseFile(path, key);
     } catch (const DbError&) {
         return false;
     }

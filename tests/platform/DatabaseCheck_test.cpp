@@ -142,6 +142,16 @@ TEST_F(CheckFixture, WhatIntegrityCheckRefusesIsRefused)
              f.step("UPDATE T SET k = NULL WHERE k = 123");
              f.step("UPDATE sqlite_master SET sql=replace(sql, 'k INTEGER,', 'k INTEGER NOT NULL,') WHERE name='T'", true);
          }},
+        // As many entries as rows, each under its row id: only their order shows.
+        {"the first and last entries of an index page swapped",
+         [](CheckFixture& f) {
+             ASSERT_TRUE(kavro::test::RewritePage(f.path, TestKey(), kavro::test::LeafPage(f.path, TestKey(), "T_grp", 0),
+                                                  [](unsigned char* p) {
+                                                      const int cells = p[3] << 8 | p[4];
+                                                      std::swap(p[8], p[8 + 2 * (cells - 1)]);
+                                                      std::swap(p[9], p[9 + 2 * (cells - 1)]);
+                                                  }));
+         }},
         {"a damaged page of the table",
          [](CheckFixture& f) { ASSERT_TRUE(kavro::test::DamagePage(f.path, kavro::test::LeafPage(f.path, TestKey(), "T", 30000))); }},
         {"a damaged page of an index",
@@ -179,4 +189,117 @@ TEST_F(CheckFixture, AnExpressionIndexIsCheckedByTheEngine)
     EXPECT_TRUE(CheckDatabaseFile(path, TestKey()));
     ASSERT_TRUE(kavro::test::DamagePage(path, kavro::test::LeafPage(path, TestKey(), "T_lower")));
     EXPECT_FALSE(CheckDatabaseFile(path, TestKey()));
+}
+
+namespace {
+
+// One table of a given shape beside an empty twin of the same columns, so
+// that its index can be kept up to date for the twin while a change runs on
+// the table: what an index that fell out of step with its table looks like.
+struct Shape {
+    const char* what;
+    const char* columns;  // of the table and its twin
+    const char* index;    // on "X", named "X_ix"
+    std::function<void(Database&)> fill;
+    const char* change;   // on X, while the index is away
+};
+
+class ShapeFile {
+public:
+    QTemporaryDir dir;
+    QString path;
+
+    explicit ShapeFile(const Shape& s) : path(QDir(dir.path()).filePath(QStringLiteral("shape.db")))
+    {
+        Database db;
+        db.open(path, TestKey(), true);
+        db.execScript(QStringLiteral("CREATE TABLE X (%1); CREATE TABLE Xtwin (%1); %2;")
+                          .arg(QLatin1String(s.columns), QLatin1String(s.index)));
+        Transaction t(db);
+        s.fill(db);
+        t.commit();
+    }
+    void run(const QString& sql, bool writableSchema = false)
+    {
+        Database db;
+        db.open(path, TestKey());
+        if (writableSchema) db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+        db.execScript(sql);
+    }
+    void outOfStep(const Shape& s)
+    {
+        const QString sql = QLatin1String(s.index);
+        QString away = sql;
+        away.replace(QStringLiteral(" ON X "), QStringLiteral(" ON Xtwin "));
+        const auto put = [&](const QString& text, const char* table) {
+            Database db;
+            db.open(path, TestKey());
+            db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            db.exec(QStringLiteral("UPDATE sqlite_master SET sql=?, tbl_name=? WHERE name='X_ix'"), {text, table});
+        };
+        put(away, "Xtwin");
+        run(QLatin1String(s.change));
+        put(sql, "X");
+    }
+    QString engineSays()
+    {
+        Database db;
+        db.open(path, TestKey());
+        return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    }
+};
+
+}  // namespace
+
+// The shapes of index each read of the check must follow: they pass when
+// sound, and the same index out of step with its table is refused.
+TEST(DatabaseCheckShapes, EachShapeOfIndexPassesSoundAndIsRefusedOutOfStep)
+{
+    const auto rows = [](const char* sql, int n, std::function<std::vector<Value>(int)> values) {
+        return [=](Database& db) {
+            Statement st = db.prepare(QLatin1String(sql));
+            for (int i = 1; i <= n; ++i) {
+                const std::vector<Value> v = values(i);
+                for (std::size_t k = 0; k < v.size(); ++k) st.bind(int(k) + 1, v[k]);
+                st.exec();
+                st.reset();
+            }
+        };
+    };
+    const Shape shapes[] = {
+        {"an index holding the table's row id column", "id INTEGER PRIMARY KEY, a INTEGER NOT NULL",
+         "CREATE INDEX X_ix ON X (a, id)",
+         rows("INSERT INTO X (id, a) VALUES (?, ?)", 4000, [](int i) { return std::vector<Value>{i, (i * 7) % 1000}; }),
+         "UPDATE X SET a = a + 1 WHERE id = 77"},
+        {"row ids far apart", "id INTEGER PRIMARY KEY, a INTEGER",
+         "CREATE INDEX X_ix ON X (a)",
+         rows("INSERT INTO X (id, a) VALUES (?, ?)", 3000, [](int i) { return std::vector<Value>{i * 1000003LL, i % 97}; }),
+         "UPDATE X SET a = a + 1 WHERE id = 5000015"},
+        {"a descending key", "a INTEGER, b VARCHAR(20)", "CREATE INDEX X_ix ON X (a DESC, b)",
+         rows("INSERT INTO X (a, b) VALUES (?, ?)", 4000, [](int i) { return std::vector<Value>{i % 300, QStringLiteral("b%1").arg(i)}; }),
+         "UPDATE X SET b = 'changed' WHERE rowid = 1234"},
+        {"NULL keys repeated in a UNIQUE index", "a INTEGER, b INTEGER", "CREATE UNIQUE INDEX X_ix ON X (a, b)",
+         rows("INSERT INTO X (a, b) VALUES (?, ?)", 3000,
+              [](int i) { return std::vector<Value>{i % 3 == 0 ? Value() : Value(i), i % 2 == 0 ? Value() : Value(1)}; }),
+         "UPDATE X SET a = 99999 WHERE rowid = 10"},
+        {"real, text and blob keys", "r REAL, t TEXT, b BLOB", "CREATE INDEX X_ix ON X (r, t, b)",
+         rows("INSERT INTO X (r, t, b) VALUES (?, ?, CAST(? AS BLOB))", 3000,
+              [](int i) {
+                  // Whole numbers among them: the engine stores a whole REAL as an integer.
+                  return std::vector<Value>{i % 4 == 0 ? Value(double(i / 4)) : Value(i / 7.0), QStringLiteral("得意先 %1").arg(i % 50),
+                                            QStringLiteral("blob%1").arg(i % 11)};
+              }),
+         "UPDATE X SET t = 'other' WHERE rowid = 2500"},
+        {"an empty table", "a INTEGER", "CREATE INDEX X_ix ON X (a)", [](Database&) {},
+         "INSERT INTO X (a) VALUES (1)"},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        ShapeFile f(s);
+        ASSERT_EQ(f.engineSays(), QStringLiteral("ok"));
+        EXPECT_TRUE(CheckDatabaseFile(f.path, TestKey()));
+        f.outOfStep(s);
+        ASSERT_NE(f.engineSays(), QStringLiteral("ok"));  // the fault is real
+        EXPECT_FALSE(CheckDatabaseFile(f.path, TestKey()));
+    }
 }

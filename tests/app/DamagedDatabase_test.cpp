@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InstallSettings.h"
 #include "shell/Backup.h"
+#include "shell/CheckedStamp.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/NewDatabase.h"
 #include "shell/dbAccess.h"
@@ -17,7 +18,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -406,5 +410,124 @@ TEST(DamagedDatabase, TheBackupOfferedIsTheNewestThatPassesItsCheck)
         ASSERT_TRUE(offered);
         EXPECT_EQ(QFileInfo(offered->path).fileName(), QStringLiteral("Kavro%1.MDB").arg(c.offered));
         EXPECT_EQ(offered->written, week.addDays(c.offered));
+    }
+}
+
+namespace {
+
+// The file's times set back to those of an earlier state of it.
+void setTimes(const QString& path, const FileIdentity& id)
+{
+    const struct timespec times[2] = {{time_t(id.modified / 1000000000), long(id.modified % 1000000000)},
+                                      {time_t(id.modified / 1000000000), long(id.modified % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The last exit's check of its copy stands in for the start-up's check only
+// for the very file it read: a damaged page goes unseen at start-up only in
+// the file recorded as it was checked, and the next exit's check finds it.
+TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
+{
+    enum class Found { AtStart, AtTheNextExit };
+    struct Case {
+        const char* name;
+        std::function<void(Copy&)> after;  // what happens to the file after the exit recorded it
+        Found found;
+    };
+    const auto damage = [](Copy& c) { c.damage(c.leafPage(QStringLiteral("Deal"), Customers / 2), 200); };
+    const Case cases[] = {
+        {"no record", [&](Copy& c) { RemoveCheckedStamp(c.work); damage(c); }, Found::AtStart},
+        {"a damaged page written after the record", damage, Found::AtStart},
+        {"damaged, then its times set back",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             damage(c);
+             setTimes(c.db(), was);
+         },
+         Found::AtStart},
+        {"rewritten whole at the same size, its times set back",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             const QString spoiled = c.dir.filePath(QStringLiteral("spoiled.MDB"));
+             ASSERT_TRUE(QFile::copy(c.db(), spoiled));
+             ASSERT_TRUE(DamagePage(spoiled, c.leafPage(QStringLiteral("Deal"), Customers / 2), 200));
+             QFile f(c.db());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_EQ(f.write(readAll(spoiled)), was.size);
+             f.close();
+             setTimes(c.db(), was);
+         },
+         Found::AtStart},
+        {"replaced by a damaged copy with its times",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             const QString spoiled = c.dir.filePath(QStringLiteral("spoiled.MDB"));
+             ASSERT_TRUE(QFile::copy(c.db(), spoiled));
+             ASSERT_TRUE(DamagePage(spoiled, c.leafPage(QStringLiteral("Deal"), Customers / 2), 200));
+             setTimes(spoiled, was);
+             ASSERT_TRUE(ReplaceByRename(spoiled, c.db()));
+         },
+         Found::AtStart},
+        {"damaged, and the next exit refused its copy",
+         [&](Copy& c) {
+             damage(c);
+             FakeDialogs exit;
+             SetDatabaseFitForBackup(true);
+             ASSERT_EQ(BackupOnExit(c.work, c.settings, {}, exit), ExitBackup::Refused);
+         },
+         Found::AtStart},
+        // The record made by the exit's own code of a file already damaged:
+        // only what the identity covers is trusted, so this start reads no page.
+        {"the record taken of the damaged file itself",
+         [&](Copy& c) {
+             damage(c);
+             ASSERT_TRUE(WriteCheckedStamp(c.work, *SettledIdentityOf(c.db())));
+         },
+         Found::AtTheNextExit},
+    };
+    const auto startFindsDamage = [](Copy& copy) {
+        FakeDialogs dialogs;
+        dialogs.answer(false);  // not the backup copy
+        dialogs.answer(false);  // nor the rebuilt one
+        const auto err = OpenDb(copy.work, dialogs);
+        EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(copy.work))) << "a record holds for one start only";
+        if (!err) return false;
+        EXPECT_TRUE(err->told);
+        EXPECT_TRUE(dialogs.alerts().value(0).contains(QStringLiteral("が壊れています"))) << dialogs.alerts().value(0).toStdString();
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy copy;
+        MainDbCloser closer;
+        FixedToday today(Tuesday.addDays(7));
+        {
+            FakeDialogs exit;
+            SetDatabaseFitForBackup(true);
+            ASSERT_EQ(BackupOnExit(copy.work, copy.settings, {}, exit), ExitBackup::Copied);
+        }
+        ASSERT_TRUE(CheckedStampMatches(copy.work));
+        c.after(copy);
+        if (c.found == Found::AtStart) {
+            EXPECT_TRUE(startFindsDamage(copy));
+            continue;
+        }
+        ASSERT_FALSE(startFindsDamage(copy));
+        EXPECT_TRUE(MainDb().isOpen());
+        EXPECT_TRUE(DatabaseFitForBackup());
+        // The next exit's check of its copy refuses it, and so the start after
+        // it reads every page and finds the damage.
+        FakeDialogs exit;
+        EXPECT_EQ(BackupOnExit(copy.work, copy.settings, [] { CloseDb(); }, exit), ExitBackup::Refused);
+        EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(copy.work)));
+        EXPECT_TRUE(startFindsDamage(copy));
     }
 }

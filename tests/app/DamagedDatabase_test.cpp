@@ -429,6 +429,15 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A copy of the working file beside it with a page of Deal damaged.
+QString spoiledCopy(const QString& db, const QString& key, const QString& folder)
+{
+    const QString spoiled = QDir(folder).filePath(QStringLiteral("spoiled.MDB"));
+    QFile::remove(spoiled);
+    if (!QFile::copy(db, spoiled) || !DamagePage(spoiled, LeafPage(db, key, QStringLiteral("Deal"), Customers / 2), 200)) return {};
+    return spoiled;
+}
+
 }  // namespace
 
 // The last exit's check of its copy stands in for the start-up's check only
@@ -456,9 +465,8 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
         {"rewritten whole at the same size, its times set back",
          [&](Copy& c) {
              const FileIdentity was = *FileIdentityOf(c.db());
-             const QString spoiled = c.dir.filePath(QStringLiteral("spoiled.MDB"));
-             ASSERT_TRUE(QFile::copy(c.db(), spoiled));
-             ASSERT_TRUE(DamagePage(spoiled, c.leafPage(QStringLiteral("Deal"), Customers / 2), 200));
+             const QString spoiled = spoiledCopy(c.db(), c.settings.databasePassword(), c.dir.path());
+             ASSERT_FALSE(spoiled.isEmpty());
              QFile f(c.db());
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              ASSERT_EQ(f.write(readAll(spoiled)), was.size);
@@ -469,9 +477,8 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
         {"replaced by a damaged copy with its times",
          [&](Copy& c) {
              const FileIdentity was = *FileIdentityOf(c.db());
-             const QString spoiled = c.dir.filePath(QStringLiteral("spoiled.MDB"));
-             ASSERT_TRUE(QFile::copy(c.db(), spoiled));
-             ASSERT_TRUE(DamagePage(spoiled, c.leafPage(QStringLiteral("Deal"), Customers / 2), 200));
+             const QString spoiled = spoiledCopy(c.db(), c.settings.databasePassword(), c.dir.path());
+             ASSERT_FALSE(spoiled.isEmpty());
              setTimes(spoiled, was);
              ASSERT_TRUE(ReplaceByRename(spoiled, c.db()));
          },

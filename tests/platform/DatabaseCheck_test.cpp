@@ -15,6 +15,42 @@ using kavro::test::TestKey;
 
 namespace {
 
+// Each step on a connection of its own: the engine reads the schema anew
+// at every open, and a writable schema lets a step say what it wants.
+void stepOn(const QString& path, const QString& sql, bool writableSchema = false)
+{
+    Database db;
+    db.open(path, TestKey());
+    if (writableSchema) db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    db.execScript(sql);
+}
+
+void setIndex(const QString& path, const QString& index, const QString& sql, const QString& table)
+{
+    Database db;
+    db.open(path, TestKey());
+    db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
+    db.exec(QStringLiteral("UPDATE sqlite_master SET sql=?, tbl_name=? WHERE name=?"), {sql, table, index});
+}
+
+// Makes the engine keep `index` of `table` up to date for its empty `twin`
+// (the same columns) while `change` runs on the table, then gives it back:
+// what an index that fell out of step with its table looks like.
+void indexAwayWhile(const QString& path, const QString& index, const QString& table, const QString& twin, const QString& change)
+{
+    QString sql;
+    {
+        Database db;
+        db.open(path, TestKey());
+        sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {index}).toString();
+    }
+    QString away = sql;
+    away.replace(QStringLiteral(" ON %1 ").arg(table), QStringLiteral(" ON %1 ").arg(twin));
+    setIndex(path, index, away, twin);
+    stepOn(path, change);
+    setIndex(path, index, sql, table);
+}
+
 // A file with a table whose two indexes lie differently under its rows: T_k
 // in the order the rows were written (its seeks run along it), T_grp in
 // another order (they land all over it), both larger than a scan's cache;
@@ -48,50 +84,14 @@ public:
         t.commit();
     }
 
-    // Each step on a connection of its own: the engine reads the schema anew
-    // at every open, and a writable schema lets a step say what it wants.
-    void step(const QString& sql, bool writableSchema = false)
-    {
-        Database db;
-        db.open(path, TestKey());
-        if (writableSchema) db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-        db.execScript(sql);
-    }
-    // Makes the engine keep `index` up to date for the empty table Spare
-    // while `change` runs on T, then gives it back to T: what an index that
-    // fell out of step with its table looks like.
+    void step(const QString& sql, bool writableSchema = false) { stepOn(path, sql, writableSchema); }
+    // The index out of step with T, kept up to date for the empty Spare meanwhile.
     void withIndexAway(const QString& index, const QString& change)
     {
-        QString sql;
-        {
-            Database db;
-            db.open(path, TestKey());
-            sql = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {index}).toString();
-        }
-        QString away = sql;
-        away.replace(QStringLiteral(" ON T "), QStringLiteral(" ON Spare "));
-        setIndex(index, away, QStringLiteral("Spare"));
-        step(change);
-        setIndex(index, sql, QStringLiteral("T"));
+        indexAwayWhile(path, index, QStringLiteral("T"), QStringLiteral("Spare"), change);
     }
-    void setIndex(const QString& index, const QString& sql, const QString& table)
-    {
-        Database db;
-        db.open(path, TestKey());
-        db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-        db.exec(QStringLiteral("UPDATE sqlite_master SET sql=?, tbl_name=? WHERE name=?"), {sql, table, index});
-    }
-    // What integrity_check says, or the error that stopped it.
-    QString engineSays()
-    {
-        try {
-            Database db;
-            db.open(path, TestKey());
-            return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        } catch (const DbError& e) {
-            return e.message();
-        }
-    }
+    void setIndex(const QString& index, const QString& sql, const QString& table) { ::setIndex(path, index, sql, table); }
+    QString engineSays() { return kavro::test::EngineCheckSays(path, TestKey(), QStringLiteral("integrity_check")); }
 };
 
 }  // namespace
@@ -219,34 +219,11 @@ public:
         s.fill(db);
         t.commit();
     }
-    void run(const QString& sql, bool writableSchema = false)
-    {
-        Database db;
-        db.open(path, TestKey());
-        if (writableSchema) db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-        db.execScript(sql);
-    }
     void outOfStep(const Shape& s)
     {
-        const QString sql = QLatin1String(s.index);
-        QString away = sql;
-        away.replace(QStringLiteral(" ON X "), QStringLiteral(" ON Xtwin "));
-        const auto put = [&](const QString& text, const char* table) {
-            Database db;
-            db.open(path, TestKey());
-            db.exec(QStringLiteral("PRAGMA writable_schema = ON"));
-            db.exec(QStringLiteral("UPDATE sqlite_master SET sql=?, tbl_name=? WHERE name='X_ix'"), {text, table});
-        };
-        put(away, "Xtwin");
-        run(QLatin1String(s.change));
-        put(sql, "X");
+        indexAwayWhile(path, QStringLiteral("X_ix"), QStringLiteral("X"), QStringLiteral("Xtwin"), QLatin1String(s.change));
     }
-    QString engineSays()
-    {
-        Database db;
-        db.open(path, TestKey());
-        return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-    }
+    QString engineSays() { return kavro::test::EngineCheckSays(path, TestKey(), QStringLiteral("integrity_check")); }
 };
 
 }  // namespace

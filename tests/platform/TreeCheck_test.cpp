@@ -107,16 +107,9 @@ public:
         return v;
     }
 
-    // What the engine's quick_check says, or the error that stopped it.
     static QString engineSays(const QString& path)
     {
-        try {
-            Database db;
-            db.open(path, TestKey());
-            return db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-        } catch (const DbError& e) {
-            return e.message();
-        }
+        return kavro::test::EngineCheckSays(path, TestKey(), QStringLiteral("quick_check"));
     }
 
     // The first page of the overflow chain of the first cell of a table leaf.

@@ -68,6 +68,19 @@ inline int LeafPage(const QString& db, const QString& key, const QString& table,
     }
 }
 
+// What the engine's own check says of the file ("ok" when it is sound), or
+// the error that stopped it; `pragma` is "quick_check" or "integrity_check".
+inline QString EngineCheckSays(const QString& db, const QString& key, const QString& pragma)
+{
+    try {
+        Database d;
+        d.open(db, key);
+        return d.scalar(QStringLiteral("PRAGMA ") + pragma).toString();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+}
+
 // Page `page` decrypted, changed by `edit` and sealed again as the engine
 // seals a page: a page whose HMAC fits but that holds what no sound file
 // holds, as a fault in the program that wrote it would leave it. Offsets

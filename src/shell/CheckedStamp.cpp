@@ -66,6 +66,10 @@ std::optional<FileIdentity> SettledIdentityOf(const QString& path)
     for (int i = 0; i < kSettleTries; ++i) {
         const auto id = FileIdentityOf(path);
         if (!id) return std::nullopt;
+        // A file system that keeps its times in whole microseconds or coarser
+        // (FAT keeps two seconds) gives two writes a second apart the same
+        // times: there the identity proves nothing.
+        if (id->changed % 1000 == 0 && id->modified % 1000 == 0) return std::nullopt;
         // The file system stamps a change with its coarse clock.
         struct timespec now {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);

@@ -27,7 +27,8 @@ struct FileIdentity {
 std::optional<FileIdentity> FileIdentityOf(const QString& path);
 // The same, once the system's clock has passed the file's last change: a
 // later write then always gives other times, even one within the same tick
-// of the clock as that change. Waits a tick at most.
+// of the clock as that change. Waits a tick at most. nullopt also where the
+// file system keeps coarse times, which two writes may share.
 std::optional<FileIdentity> SettledIdentityOf(const QString& path);
 
 QString CheckedStampPath(const QString& dir);

@@ -1,5 +1,6 @@
 #include "platform/DatabaseCheck.h"
 
+#include "platform/CipherFile.h"
 #include "platform/Database.h"
 #include "platform/TreeCheck.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <string>
 #include <thread>
@@ -43,10 +45,18 @@ constexpr std::int64_t kPageWeight = 8;
 constexpr std::int64_t kRowsPerPiece = 500000;
 // Rows between two reports of a scan's progress.
 constexpr std::int64_t kReportEvery = 4096;
+// A table leaf's cell takes four bytes at least, and its pointer two.
+constexpr std::int64_t kMostRowsInAPage = (CipherPageSize - CipherReserve - 8) / 6;
 
 QString quoted(QString name)
 {
     return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// a * b / c, where a * b may not fit in 64 bits.
+std::int64_t scaled(std::int64_t a, std::int64_t b, std::int64_t c)
+{
+    return std::int64_t(static_cast<__int128>(a) * b / c);
 }
 
 // ---- Fingerprints and the index order
@@ -167,13 +177,18 @@ struct TablePlan {
     QStringList notNull;
     std::vector<IndexPlan> indexes;
     std::int64_t minRowid = 0, maxRowid = 0;
-    std::int64_t rows = 0;  // counted by the tree check, else the span of its row ids
+    std::int64_t rows = 0;  // counted by the tree check, else guessed from its row ids
     std::int64_t share = 0;  // of the progress, fixed before the rows are counted
     std::uint32_t root = 0;
+    // From the least row id to the greatest, less one; for row ids at both
+    // ends of their range more than a signed 64-bit number holds.
+    std::uint64_t spread() const { return std::uint64_t(maxRowid) - std::uint64_t(minRowid); }
     // The rows and the entries of the indexes not checked by seeks are
-    // compared by row id, in one slot a row id.
+    // compared by row id, in one slot a row id from the least to the greatest.
     bool tallied = false;
-    std::int64_t slots() const { return maxRowid - minRowid + 1; }
+    std::int64_t slots = 0;
+    // The slot of a row id; `slots` or more for one outside the table's.
+    std::uint64_t slotOf(std::int64_t rowid) const { return std::uint64_t(rowid) - std::uint64_t(minRowid); }
     // What the row scan reads: every key column of the tallied indexes and
     // the NOT NULL columns, each once.
     QStringList columns;
@@ -194,6 +209,12 @@ Plan planFor(Database& db)
 {
     Plan plan;
     plan.pages = db.scalar(QStringLiteral("PRAGMA page_count")).toInt64();
+    // The index order below is read in UTF-8 bytes; a file that keeps its
+    // text in UTF-16 orders it by other bytes.
+    if (db.scalar(QStringLiteral("PRAGMA encoding")).toString() != QLatin1String("UTF-8")) {
+        plan.whole = true;
+        return plan;
+    }
     plan.roots.push_back(1);
     {
         Statement st = db.prepare(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 0"));
@@ -238,7 +259,10 @@ Plan planFor(Database& db)
         const Value least = db.scalar(QStringLiteral("SELECT min(rowid) FROM %1").arg(quoted(t.name)));
         tp.minRowid = least.toInt64();
         tp.maxRowid = db.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(t.name))).toInt64();
-        tp.rows = least.isNull() ? 0 : tp.slots();
+        // Until the tree check counts them: one a row id from the least to
+        // the greatest, and no more than the file's pages can hold.
+        const std::uint64_t most = std::uint64_t(std::max<std::int64_t>(1, plan.pages)) * kMostRowsInAPage;
+        tp.rows = least.isNull() ? 0 : std::int64_t(std::min(tp.spread(), most)) + 1;
         Statement list = db.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(t.name)));
         while (list.step()) {
             if (list.value(4).toInt() != 0) {  // a partial index
@@ -304,9 +328,10 @@ void settle(Database& db, Plan& plan, const std::map<std::uint32_t, std::int64_t
         const bool anyScanned = std::any_of(t.indexes.begin(), t.indexes.end(), [](const IndexPlan& i) { return !i.seek; });
         // A slot a row id: the row ids must lie close together, and the
         // slots fit the tallies' budget.
-        t.tallied = anyScanned && t.rows > 0 && t.slots() <= 2 * t.rows + 65536
-                    && t.slots() * std::int64_t(sizeof(std::uint64_t)) <= kBudgetBytes / 2;
-        if (!t.tallied)
+        t.tallied = anyScanned && t.rows > 0 && t.spread() < std::uint64_t(2 * t.rows + 65536)
+                    && t.spread() < std::uint64_t(kBudgetBytes / 2 / std::int64_t(sizeof(std::uint64_t)));
+        if (t.tallied) t.slots = std::int64_t(t.spread()) + 1;
+        else
             for (IndexPlan& i : t.indexes) i.seek = true;
         const auto place = [&](const QString& c) {
             for (int k = 0; k < t.columns.size(); ++k)
@@ -339,11 +364,12 @@ void addPieces(std::vector<Piece>& out, const TablePlan& t, std::size_t ti, std:
     if (t.tallied || !t.notNull.isEmpty()) {
         // Ranges of row ids only where they lie close together.
         const std::int64_t ranges = t.tallied ? std::max<std::int64_t>(1, (rows + kRowsPerPiece - 1) / kRowsPerPiece) : 1;
-        const std::int64_t span = t.slots();
+        // The first row id of a range; the last range ends at the greatest.
+        const auto first = [&](std::int64_t r) { return t.minRowid + t.slots * r / ranges; };
         for (std::int64_t r = 0; r < ranges; ++r) {
             Piece p{Piece::Rows, ti};
-            p.from = t.minRowid + span * r / ranges;
-            p.to = t.minRowid + span * (r + 1) / ranges - 1;
+            p.from = first(r);
+            p.to = r + 1 == ranges ? t.maxRowid : first(r + 1) - 1;
             p.expected = std::max<std::int64_t>(1, rows / ranges);
             pieces.push_back(p);
         }
@@ -359,7 +385,7 @@ void addPieces(std::vector<Piece>& out, const TablePlan& t, std::size_t ti, std:
     for (const Piece& p : pieces) work += p.expected;
     std::int64_t given = 0;
     for (Piece& p : pieces) {
-        p.weight = share * p.expected / work;
+        p.weight = scaled(share, p.expected, work);
         given += p.weight;
     }
     pieces.front().weight += share - given;
@@ -494,7 +520,7 @@ struct Reporter {
     const Piece& piece;
     void seen(std::int64_t n) const
     {
-        done.store(std::min(piece.weight, piece.weight * n / std::max<std::int64_t>(1, piece.expected)));
+        done.store(std::min(piece.weight, scaled(piece.weight, n, std::max<std::int64_t>(1, piece.expected))));
     }
 };
 
@@ -530,10 +556,10 @@ bool makeTally(Run& run, const TablePlan& t, Tally& tally)
     std::lock_guard<std::mutex> lock(tally.m);
     if (tally.made) return tally.slots != nullptr;
     tally.made = true;
-    const std::int64_t bytes = t.slots() * std::int64_t(sizeof(std::uint64_t));
+    const std::int64_t bytes = t.slots * std::int64_t(sizeof(std::uint64_t));
     tally.taken = run.tallyBudget.take(bytes, run.stop);
     if (run.stop) return false;
-    tally.slots = static_cast<std::uint64_t*>(std::calloc(std::size_t(t.slots()), sizeof(std::uint64_t)));
+    tally.slots = static_cast<std::uint64_t*>(std::calloc(std::size_t(t.slots), sizeof(std::uint64_t)));
     return tally.slots != nullptr;
 }
 
@@ -559,8 +585,8 @@ bool checkRows(Run& run, Database& db, const TablePlan& t, Tally* tally, const P
                 for (const int c : t.keyAt[i]) h = absorbValue(h, st, c + 1);
                 sum += finish(h);
             }
-            const std::int64_t slot = sqlite3_column_int64(st, 0) - t.minRowid;
-            if (slot < 0 || slot >= t.slots()) return false;
+            const std::uint64_t slot = t.slotOf(sqlite3_column_int64(st, 0));
+            if (slot >= std::uint64_t(t.slots)) return false;
             std::atomic_ref<std::uint64_t>(tally->slots[slot]).fetch_add(sum, std::memory_order_relaxed);
         }
         if (++rows % kReportEvery == 0) {
@@ -598,8 +624,8 @@ bool checkEntries(Run& run, Database& db, const TablePlan& t, std::size_t ix, Ta
         }
         std::uint64_t h = idx.seed;
         for (int k = 0; k < n; ++k) h = absorbValue(h, st, k);
-        const std::int64_t slot = rowid - t.minRowid;
-        if (slot < 0 || slot >= t.slots()) return false;
+        const std::uint64_t slot = t.slotOf(rowid);
+        if (slot >= std::uint64_t(t.slots)) return false;
         std::atomic_ref<std::uint64_t>(tally.slots[slot]).fetch_sub(finish(h), std::memory_order_relaxed);
         std::swap(prev, cur);
         prevRowid = rowid;
@@ -621,7 +647,7 @@ bool closeTally(Run& run, const TablePlan& t, Tally& tally)
     bool sound = !run.stop;
     for (std::size_t i = 0; sound && i < t.indexes.size(); ++i)
         if (!t.indexes[i].seek && tally.entries[i] != tally.rows) sound = false;
-    for (std::int64_t s = 0; sound && s < t.slots(); ++s)
+    for (std::int64_t s = 0; sound && s < t.slots; ++s)
         if (tally.slots[s] != 0) sound = false;
     std::free(tally.slots);
     tally.slots = nullptr;
@@ -804,29 +830,43 @@ std::map<std::uint32_t, std::int64_t> countsOf(const std::vector<std::uint32_t>&
     return m;
 }
 
-}  // namespace
-
-bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgress& progress)
-{
-    // The planning connection's read transaction lasts through the check.
-    Database db;
-    std::unique_ptr<Run> run;
-    std::int64_t total = 0;
-    try {
-        db.open(path, key);
-        db.setLargeCache(false);
-        db.exec(QStringLiteral("BEGIN"));
-        Plan plan = planFor(db);
-        run = std::make_unique<Run>(workerCount());
-        run->plan = std::move(plan);
-    } catch (const DbError&) {
-        return false;
+// Threads that end before the run they share, whatever ends the wait: any
+// still running when this goes is halted and joined.
+struct Joined {
+    explicit Joined(Run& r) : run(r) {}
+    Run& run;
+    std::vector<std::thread> threads;
+    void join()
+    {
+        for (std::thread& t : threads) t.join();
+        threads.clear();
     }
+    ~Joined()
+    {
+        if (threads.empty()) return;
+        run.halt();
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+
+// The planning connection's read transaction lasts through the check. The
+// tree check's readers are declared before it so that they close after it:
+// closing them first would drop its lock.
+bool checkFile(const QString& path, const QString& key, const CheckProgress& progress)
+{
+    std::optional<TreeReaders> readers;
+    Database db;
+    db.open(path, key);
+    db.setLargeCache(false);
+    db.exec(QStringLiteral("BEGIN"));
+    auto run = std::make_unique<Run>(workerCount());
+    run->plan = planFor(db);
     run->path = path;
     run->key = key;
     Plan& plan = run->plan;
     const std::int64_t treeShare = plan.whole ? 1 : std::max<std::int64_t>(1, plan.pages * kPageWeight);
-    total = treeShare;
+    std::int64_t total = treeShare;
     for (TablePlan& t : plan.tables) {
         t.share = shareOf(t);
         total += plan.whole ? 0 : t.share;
@@ -840,13 +880,15 @@ bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgr
         std::atomic<std::int64_t> pagesDone{0};
         std::atomic<bool> treesEnded{false};
         TreeCheckRun trees;
-        trees.threads = unsigned(run->running.size());
         trees.pagesDone = &pagesDone;
         trees.stop = &run->stop;
         TreeVerdict verdict = TreeVerdict::Damaged;
-        std::thread walker([&] {
+        Joined walker(*run);
+        walker.threads.emplace_back([&] {
             try {
-                verdict = CheckTrees(path, key, plan.roots, trees);
+                // A passphrase's key is derived here, while the caller reports.
+                readers.emplace(path, key, unsigned(run->running.size()));
+                verdict = CheckTrees(*readers, plan.roots, trees);
             } catch (const std::exception&) {
                 // No memory left for the walk: nothing shows the file sound.
             }
@@ -895,32 +937,36 @@ bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgr
         run->weightEnded = !plan.whole && treesCovered ? treeShare : 0;
     }
 
-    std::vector<std::thread> threads;
-    // The workers end before the run they share, whatever ends the wait.
-    struct Joined {
-        Run& run;
-        std::vector<std::thread>& threads;
-        ~Joined()
-        {
-            if (std::any_of(threads.begin(), threads.end(), [](const std::thread& t) { return t.joinable(); })) run.halt();
-            for (std::thread& t : threads)
-                if (t.joinable()) t.join();
-        }
-    } joined{*run, threads};
-    const std::size_t workers = std::min(run->running.size(), std::max<std::size_t>(1, run->pieces.size()));
-    for (std::size_t w = 0; w < workers; ++w) threads.emplace_back(work, std::ref(*run), w);
+    Joined workers(*run);
+    const std::size_t count = std::min(run->running.size(), std::max<std::size_t>(1, run->pieces.size()));
+    for (std::size_t w = 0; w < count; ++w) workers.threads.emplace_back(work, std::ref(*run), w);
     waitReporting(*run, total, progress, shown, [&] { return run->piecesEnded >= run->pieces.size(); }, [&] {
         std::int64_t done = run->weightEnded;
         for (const auto& r : run->running) done += r.load();
         return done;
     });
-    for (std::thread& t : threads) t.join();
+    workers.join();
     if (progress) progress(total, total);
     return !run->failed;
 }
 
+}  // namespace
+
+bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgress& progress)
+{
+    try {
+        return checkFile(path, key, progress);
+    } catch (const std::exception&) {
+        // A thread that cannot be started, no memory left, a table list the
+        // engine cannot read: nothing shows the file sound.
+        return false;
+    }
+}
+
 bool QuickCheckDatabaseFile(const QString& path, const QString& key, QString* fault)
 {
+    // Closed after the connection: see checkFile.
+    std::optional<TreeReaders> readers;
     Database db;
     db.open(path, key);
     // Each page is read once: a large cache would only fill up.
@@ -933,8 +979,13 @@ bool QuickCheckDatabaseFile(const QString& path, const QString& key, QString* fa
         while (st.step()) roots.push_back(std::uint32_t(st.value(0).toInt64()));
     }
     TreeCheckRun run;
-    run.threads = workerCount();
-    const TreeVerdict v = CheckTrees(path, key, roots, run);
+    TreeVerdict v = TreeVerdict::Damaged;
+    try {
+        readers.emplace(path, key, workerCount());
+        v = CheckTrees(*readers, roots, run);
+    } catch (const std::exception&) {
+        run.fault = QStringLiteral("no memory left for the check");
+    }
     if (fault) *fault = run.fault;
     if (v != TreeVerdict::NotCovered) return v == TreeVerdict::Sound;
     const QString engine = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();

@@ -38,13 +38,14 @@ namespace kavro {
 using CheckProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
 // Whether the file opens with `key` and passes the check. The caller's
-// thread waits for the pieces, reporting through `progress`.
+// thread waits for the pieces, reporting through `progress`. Never throws:
+// a check that cannot be made (no thread to be had, no memory) is failed.
 bool CheckDatabaseFile(const QString& path, const QString& key, const CheckProgress& progress = {});
 
 // Whether the file's b-trees pass the page by page check alone (what
 // quick_check proves), on several threads; `fault` says where the first
 // fault lies. Throws DbError when the file does not open with `key`, or its
-// table list cannot be read.
+// table list cannot be read; a check that cannot be made is failed.
 bool QuickCheckDatabaseFile(const QString& path, const QString& key, QString* fault = nullptr);
 
 }  // namespace kavro

@@ -1,7 +1,5 @@
 #include "platform/TreeCheck.h"
 
-#include "platform/CipherFile.h"
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -22,6 +20,10 @@ constexpr std::int64_t kPendingBytePage = (std::int64_t(1) << 30) / CipherPageSi
 constexpr int kSpreadLevels = 2;
 // Pages counted by a thread before its count goes to the caller's progress.
 constexpr std::int64_t kCountEvery = 256;
+// The engine's cursor holds this many pages from a root down at most: a
+// b-tree whose leaves lie deeper is one it cannot read. The walk keeps a
+// page's bytes on the stack at each level, so the limit also bounds it.
+constexpr int kMostLevels = 20;
 
 unsigned get2(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
 std::uint32_t get4(const unsigned char* p)
@@ -78,7 +80,9 @@ public:
         if (!pages.read(1, one)) return damaged(1, "the first page cannot be read");
         unsigned pageSize = get2(one + 16);
         if (pageSize == 1) pageSize = 65536;
-        if (pageSize != unsigned(CipherPageSize) || one[20] != CipherReserve || get4(one + 52) != 0)
+        // A file in WAL mode may keep its newest pages in the log beside it.
+        if (pageSize != unsigned(CipherPageSize) || one[20] != CipherReserve || get4(one + 52) != 0 || one[18] != 1
+            || one[19] != 1)
             return TreeVerdict::NotCovered;
         if (one[21] != 64 || one[22] != 32 || one[23] != 32) return damaged(1, "the payload fractions are wrong");
         usable_ = pageSize - one[20];
@@ -128,8 +132,12 @@ public:
             if (--pending_ == 0) cv_.notify_all();
         }
         flushCount(w);
-        cv_.notify_all();
+        // The others may wait for work that now never comes.
+        wakeAll();
     }
+
+    // Ends the walk of every thread: nothing shows the file sound.
+    void halt(const char* why) { stopWith(QLatin1String(why)); }
 
     // After the walk: every page of the file used once.
     TreeVerdict finish()
@@ -154,11 +162,24 @@ private:
 
     TreeVerdict damaged(std::int64_t page, const char* what)
     {
-        std::lock_guard<std::mutex> lock(faultM_);
-        if (!failed_) run_.fault = QStringLiteral("page %1: %2").arg(page).arg(QLatin1String(what));
-        failed_ = true;
-        cv_.notify_all();
+        stopWith(QStringLiteral("page %1: %2").arg(page).arg(QLatin1String(what)));
         return TreeVerdict::Damaged;
+    }
+    void stopWith(const QString& fault)
+    {
+        {
+            std::lock_guard<std::mutex> lock(faultM_);
+            if (!failed_) run_.fault = fault;
+            failed_ = true;
+        }
+        wakeAll();
+    }
+    // Taken and left first, so that a thread between its look at the queue
+    // and its wait is waiting when the call comes.
+    void wakeAll()
+    {
+        { std::lock_guard<std::mutex> lock(m_); }
+        cv_.notify_all();
     }
     bool fault(std::int64_t page, const char* what)
     {
@@ -242,6 +263,7 @@ private:
 
     bool page(Worker& w, const Node& n)
     {
+        if (n.level >= kMostLevels) return fault(n.page, "the b-tree is deeper than the engine reads");
         if (halted() || !claim(n.page)) return false;
         unsigned char data[CipherPageSize];
         if (!read(w, n.page, data)) return false;
@@ -378,21 +400,46 @@ private:
 
 }  // namespace
 
-TreeVerdict CheckTrees(const QString& path, const QString& key, const std::vector<std::uint32_t>& roots, TreeCheckRun& run)
+TreeReaders::TreeReaders(const QString& path, const QString& key, unsigned threads)
 {
-    CipherPages pages(path, key);
-    if (!pages.isOpen()) {
+    pages_.push_back(std::make_unique<CipherPages>(path, key));
+    // The copies share the keys derived for the first.
+    if (pages_.front()->isOpen())
+        for (unsigned i = 1; i < threads; ++i) pages_.push_back(std::make_unique<CipherPages>(*pages_.front()));
+}
+
+TreeVerdict CheckTrees(TreeReaders& readers, const std::vector<std::uint32_t>& roots, TreeCheckRun& run)
+{
+    if (!readers[0].isOpen()) {
         run.fault = QStringLiteral("the file cannot be read");
         return TreeVerdict::Damaged;
     }
     Checker checker(run);
-    if (const TreeVerdict v = checker.start(pages, roots); v != TreeVerdict::Sound) return v;
-    // Each thread reads through a copy of its own; this one is the first.
-    std::vector<CipherPages> copies(std::max(1u, run.threads) - 1, pages);
+    if (const TreeVerdict v = checker.start(readers[0], roots); v != TreeVerdict::Sound) return v;
     std::vector<std::thread> threads;
-    for (CipherPages& copy : copies) threads.emplace_back([&checker, c = &copy] { checker.work(*c); });
-    checker.work(pages);
-    for (std::thread& t : threads) t.join();
+    // Every thread started is joined before the checker goes, whatever ends the walk.
+    struct Joined {
+        std::vector<std::thread>& threads;
+        void join()
+        {
+            for (std::thread& t : threads)
+                if (t.joinable()) t.join();
+        }
+        ~Joined() { join(); }
+    } joined{threads};
+    try {
+        threads.reserve(readers.count());
+        for (unsigned i = 1; i < readers.count(); ++i) threads.emplace_back([&checker, c = &readers[i]] { checker.work(*c); });
+    } catch (const std::exception&) {
+        // The threads started stop at once.
+        checker.halt("a thread of the check cannot be started");
+    }
+    try {
+        checker.work(readers[0]);
+    } catch (const std::exception&) {
+        checker.halt("the check cannot go on");
+    }
+    joined.join();
     return checker.finish();
 }
 

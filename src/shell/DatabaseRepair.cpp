@@ -177,10 +177,9 @@ bool copyFile(const QString& from, const QString& to)
 
 bool FilePassesCheck(const QString& path, const QString& key, bool quick, const CheckProgress& progress)
 {
-    if (!quick) return CheckDatabaseFile(path, key, progress);
     try {
-        return QuickCheckDatabaseFile(path, key);
-    } catch (const DbError&) {
+        return quick ? QuickCheckDatabaseFile(path, key) : CheckDatabaseFile(path, key, progress);
+    } catch (const std::exception&) {
         return false;
     }
 }

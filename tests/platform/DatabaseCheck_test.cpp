@@ -2,12 +2,18 @@
 
 #include "platform/Database.h"
 #include "support/DamagedFile.h"
+#include "support/NoNewThreads.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kavro;
@@ -176,6 +182,64 @@ TEST_F(CheckFixture, ANullInANotNullColumnOfATableWithoutIndexIsRefused)
     EXPECT_FALSE(CheckDatabaseFile(path, TestKey()));
 }
 
+namespace {
+
+// Whether another process finds the file's read lock taken: the engine's
+// shared lock is a read lock on the bytes after the one at 1 GiB. Asked by
+// a child process, since a process never sees its own locks.
+bool readLockTaken(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDWR);
+        struct flock wanted {};
+        wanted.l_type = F_WRLCK;
+        wanted.l_whence = SEEK_SET;
+        wanted.l_start = (1 << 30) + 2;
+        wanted.l_len = 510;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &wanted) == 0 && wanted.l_type == F_RDLCK ? 1 : 0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+}  // namespace
+
+// The read transaction keeps other processes' writes out from the first
+// report to the last, after the page check's own reads of the file.
+TEST_F(CheckFixture, TheReadLockHoldsThroughTheWholeCheck)
+{
+    ASSERT_FALSE(readLockTaken(path));
+    std::vector<std::pair<std::int64_t, bool>> seen;  // at the first report and the last
+    EXPECT_TRUE(CheckDatabaseFile(path, TestKey(), [&](std::int64_t done, std::int64_t total) {
+        if (done == 0 || done == total) seen.emplace_back(done, readLockTaken(path));
+    }));
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), std::make_pair(std::int64_t(0), true));
+    EXPECT_TRUE(seen.back().second) << "at the end";
+    EXPECT_FALSE(readLockTaken(path));
+}
+
+// With no thread to be had the check is not made: the file is not called
+// sound, and nothing is thrown past the check, whether the page check's
+// thread or the pieces' are refused.
+TEST_F(CheckFixture, NoThreadToBeHadFailsTheCheck)
+{
+    const auto failsWithoutThreads = [&] {
+        kavro::test::NoNewThreads none;
+        ASSERT_TRUE(none.active());
+        bool passed = true;
+        EXPECT_NO_THROW(passed = CheckDatabaseFile(path, TestKey()));
+        EXPECT_FALSE(passed);
+    };
+    failsWithoutThreads();
+    // Checked by the engine's own check: no page check, the pieces' threads only.
+    step("CREATE INDEX T_lower ON T (lower(name))");
+    failsWithoutThreads();
+    EXPECT_TRUE(CheckDatabaseFile(path, TestKey()));
+}
+
 TEST_F(CheckFixture, AFileThatDoesNotOpenFails)
 {
     EXPECT_FALSE(CheckDatabaseFile(path, QStringLiteral("x'ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100'")));
@@ -202,6 +266,7 @@ struct Shape {
     const char* index;    // on "X", named "X_ix"
     std::function<void(Database&)> fill;
     const char* change;   // on X, while the index is away
+    const char* encoding = "UTF-8";
 };
 
 class ShapeFile {
@@ -213,6 +278,7 @@ public:
     {
         Database db;
         db.open(path, TestKey(), true);
+        db.exec(QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(s.encoding)));
         db.execScript(QStringLiteral("CREATE TABLE X (%1); CREATE TABLE Xtwin (%1); %2;")
                           .arg(QLatin1String(s.columns), QLatin1String(s.index)));
         Transaction t(db);
@@ -269,6 +335,30 @@ TEST(DatabaseCheckShapes, EachShapeOfIndexPassesSoundAndIsRefusedOutOfStep)
          "UPDATE X SET t = 'other' WHERE rowid = 2500"},
         {"an empty table", "a INTEGER", "CREATE INDEX X_ix ON X (a)", [](Database&) {},
          "INSERT INTO X (a) VALUES (1)"},
+        // Further apart than a signed 64-bit number counts.
+        {"row ids at both ends of their range", "id INTEGER PRIMARY KEY, a INTEGER", "CREATE INDEX X_ix ON X (a)",
+         rows("INSERT INTO X (id, a) VALUES (?, ?)", 2000,
+              [](int i) {
+                  const std::int64_t id = i <= 1000 ? std::numeric_limits<std::int64_t>::min() + (i - 1)
+                                                    : std::numeric_limits<std::int64_t>::max() - (i - 1001);
+                  return std::vector<Value>{static_cast<long long>(id), i % 97};
+              }),
+         "UPDATE X SET a = a + 1 WHERE id = 9223372036854775807"},
+        {"row ids close together at the top of their range", "id INTEGER PRIMARY KEY, a INTEGER",
+         "CREATE INDEX X_ix ON X (a)",
+         rows("INSERT INTO X (id, a) VALUES (?, ?)", 3000,
+              [](int i) {
+                  return std::vector<Value>{static_cast<long long>(std::numeric_limits<std::int64_t>::max() - i), i % 97};
+              }),
+         "UPDATE X SET a = a + 1 WHERE id = 9223372036854775806"},
+        // Ordered by its UTF-16 bytes: U+0100 (00 01) before 'A' (41 00).
+        {"text in UTF-16", "t TEXT, n INTEGER", "CREATE INDEX X_ix ON X (t)",
+         rows("INSERT INTO X (t, n) VALUES (?, ?)", 3000,
+              [](int i) {
+                  const QString keys[] = {QStringLiteral("A"), QStringLiteral("Ā"), QStringLiteral("B")};
+                  return std::vector<Value>{keys[i % 3], i};
+              }),
+         "UPDATE X SET t = 'B' WHERE rowid = 10", "UTF-16le"},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.what);

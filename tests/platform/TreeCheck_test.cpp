@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/DatabaseCheck.h"
 #include "support/DamagedFile.h"
+#include "support/NoNewThreads.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 using namespace kavro;
@@ -101,8 +104,8 @@ public:
     static TreeVerdict check(const QString& path, unsigned threads, TreeCheckRun* out = nullptr)
     {
         TreeCheckRun run;
-        run.threads = threads;
-        const TreeVerdict v = CheckTrees(path, TestKey(), rootsOf(path), run);
+        TreeReaders readers(path, TestKey(), threads);
+        const TreeVerdict v = CheckTrees(readers, rootsOf(path), run);
         if (out) *out = run;
         return v;
     }
@@ -274,23 +277,113 @@ TEST_F(TreeFixture, RandomFaultsTheEngineFindsAreFound)
     EXPECT_GT(found, 20) << "the faults reached the structure";
 }
 
-// A layout the check does not read: the engine's own check stands in.
-TEST_F(TreeFixture, AnAutoVacuumFileIsLeftToTheEngine)
+// A layout the check does not read: the engine's own check stands in. A
+// file in WAL mode may keep its newest pages in the log beside it.
+TEST_F(TreeFixture, ALayoutTheCheckDoesNotReadIsLeftToTheEngine)
 {
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("vacuum.db"));
+    const struct {
+        const char* name;
+        const char* pragma;
+    } layouts[] = {{"auto-vacuum", "PRAGMA auto_vacuum = FULL"}, {"WAL", "PRAGMA journal_mode = WAL"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("%1.db").arg(QLatin1String(layout.name)));
+        {
+            Database db;
+            db.open(path, TestKey(), true);
+            db.exec(QLatin1String(layout.pragma));
+            db.execScript(QStringLiteral("CREATE TABLE A (x INTEGER, y TEXT);"));
+            Transaction t(db);
+            for (int i = 0; i < 3000; ++i) db.exec(QStringLiteral("INSERT INTO A (x, y) VALUES (?, ?)"), {i, QString(40, u'y')});
+            t.commit();
+        }
+        EXPECT_EQ(check(path, 2), TreeVerdict::NotCovered);
+        EXPECT_TRUE(QuickCheckDatabaseFile(path, TestKey()));
+        ASSERT_TRUE(kavro::test::DamagePage(path, LeafPage(path, TestKey(), QStringLiteral("A"), 1500), 300));
+        QString fault;
+        EXPECT_FALSE(QuickCheckDatabaseFile(path, TestKey(), &fault));
+        EXPECT_FALSE(fault.isEmpty());
+    }
+}
+
+namespace {
+
+// A file whose table C is a chain of interior pages without cells, each
+// pointing at the next, down to an empty leaf `depth` pages below the root:
+// made of the pages a dropped table left free, the file cut to the chain's
+// end and the free list emptied, so that every page is used once. The
+// engine's quick_check finds nothing amiss in it.
+QString chainFile(const QString& folder, int depth)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("chain%1.db").arg(depth));
     {
         Database db;
         db.open(path, TestKey(), true);
-        db.exec(QStringLiteral("PRAGMA auto_vacuum = FULL"));
-        db.execScript(QStringLiteral("CREATE TABLE A (x INTEGER, y TEXT);"));
+        db.execScript(QStringLiteral("CREATE TABLE C (x INTEGER); CREATE TABLE Pad (y BLOB);"));
         Transaction t(db);
-        for (int i = 0; i < 3000; ++i) db.exec(QStringLiteral("INSERT INTO A (x, y) VALUES (?, ?)"), {i, QString(40, u'y')});
+        // A row a page, or nearly.
+        for (int i = 0; i < depth + 8; ++i) db.exec(QStringLiteral("INSERT INTO Pad (y) VALUES (zeroblob(900))"));
         t.commit();
+        db.exec(QStringLiteral("DROP TABLE Pad"));
     }
-    EXPECT_EQ(check(path, 2), TreeVerdict::NotCovered);
-    EXPECT_TRUE(QuickCheckDatabaseFile(path, TestKey()));
-    ASSERT_TRUE(kavro::test::DamagePage(path, LeafPage(path, TestKey(), QStringLiteral("A"), 1500), 300));
-    QString fault;
-    EXPECT_FALSE(QuickCheckDatabaseFile(path, TestKey(), &fault));
-    EXPECT_FALSE(fault.isEmpty());
+    const std::uint32_t pages = std::uint32_t(depth) + 2;  // page 1, then the chain from C's root, page 2
+    QFile f(path);
+    if (!f.resize(qint64(pages) * CipherPageSize)) return {};
+    CipherPages file(path, TestKey());
+    unsigned char p[CipherPageSize];
+    if (!file.read(1, p)) return {};
+    put4(p + 28, pages);
+    std::memset(p + 32, 0, 8);  // no free list
+    if (!file.write(1, p)) return {};
+    for (std::uint32_t n = 2; n <= pages; ++n) {
+        std::memset(p, 0, CipherPageSize - CipherReserve);
+        const bool leaf = n == pages;
+        p[0] = leaf ? 0x0d : 0x05;
+        put2(p + 5, CipherPageSize - CipherReserve);  // no cell: the cell area starts at the end
+        if (!leaf) put4(p + 8, n + 1);
+        if (!file.write(n, p)) return {};
+    }
+    return path;
+}
+
+}  // namespace
+
+// The engine's cursor goes no more than 19 pages below a root, where its
+// quick_check walks any depth: a b-tree deeper than that is one no read
+// can go through, and the check refuses it, however deep it is.
+TEST_F(TreeFixture, ATreeDeeperThanTheEngineReadsIsRefused)
+{
+    const struct {
+        int depth;
+        TreeVerdict verdict;
+    } cases[] = {{19, TreeVerdict::Sound}, {20, TreeVerdict::Damaged}, {8000, TreeVerdict::Damaged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const QString path = chainFile(dir.path(), c.depth);
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_EQ(engineSays(path), QStringLiteral("ok"));  // nothing else is amiss
+        for (const unsigned threads : {1u, 3u}) {
+            TreeCheckRun run;
+            EXPECT_EQ(check(path, threads, &run), c.verdict) << threads << " threads: " << run.fault.toStdString();
+        }
+        EXPECT_EQ(quickCheckPasses(path), c.verdict == TreeVerdict::Sound);
+    }
+}
+
+// With no thread to be had the check is not made, and says so: it neither
+// throws nor ends the process, and the file is not called sound.
+TEST_F(TreeFixture, NoThreadToBeHadFailsTheCheck)
+{
+    {
+        kavro::test::NoNewThreads none;
+        ASSERT_TRUE(none.active());
+        ASSERT_THROW(std::thread([] {}).join(), std::system_error);  // as the system would refuse one
+        TreeCheckRun run;
+        EXPECT_EQ(check(source, 3, &run), TreeVerdict::Damaged);
+        EXPECT_FALSE(run.fault.isEmpty());
+        bool passed = true;
+        EXPECT_NO_THROW(passed = QuickCheckDatabaseFile(source, TestKey()));
+        EXPECT_FALSE(passed);
+    }
+    EXPECT_EQ(check(source, 3), TreeVerdict::Sound);
 }

@@ -6,6 +6,7 @@
 #include "shell/CheckedStamp.h"
 #include "shell/dbAccess.h"
 #include "support/DamagedFile.h"
+#include "support/NoNewThreads.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -267,7 +268,7 @@ TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
     struct Case {
         const char* name;
         bool fit;
-        enum { Nothing, SpoilTheCopy, TouchTheFile } meanwhile;
+        enum { Nothing, SpoilTheCopy, TouchTheFile, NoThreads } meanwhile;
         ExitBackup result;
         bool recorded;
     };
@@ -276,6 +277,8 @@ TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
         {"the copy spoiled before its check", true, Case::SpoilTheCopy, ExitBackup::Refused, false},
         {"the working file touched while it was copied", true, Case::TouchTheFile, ExitBackup::Copied, false},
         {"a database that failed its check at start", false, Case::Nothing, ExitBackup::Refused, false},
+        // The check of the copy cannot be made: it is failed, not thrown past the exit.
+        {"no thread to be had for the copy's check", true, Case::NoThreads, ExitBackup::Refused, false},
     };
     const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
     int day = 0;
@@ -296,7 +299,10 @@ TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
                 kavro::test::DamagePage(path, kavro::test::RootPage(path, kavro::test::TestKey(), QStringLiteral("Hin")));
             }
         };
+        std::optional<kavro::test::NoNewThreads> noThreads;
+        if (c.meanwhile == Case::NoThreads) noThreads.emplace();
         EXPECT_EQ(exitOn(Tuesday.addDays(7 * day++)), c.result);
+        noThreads.reset();
         EXPECT_EQ(CheckedStampMatches(t.dir()), c.recorded);
         if (!c.recorded) EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(t.dir())));
         if (c.meanwhile == Case::TouchTheFile) EXPECT_GT(steps, 2) << "the file was touched amid the copy";

@@ -276,6 +276,7 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
     // The working file as it was before the copy: the same after the check,
     // it is the file the check found sound.
     const auto before = SettledIdentityOf(working);
+    const auto changes = ChangeCounterOf(working, key);
     if (!copyFile(working, incoming,
                   [&](int permille) { progress.show(copying, permille * kCopyShare / 1000); })) {
         QFile::remove(incoming);
@@ -293,8 +294,9 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
         return ExitBackup::Refused;
     }
-    // The next start need not read every page of it again.
-    if (before && FileIdentityOf(working) == before) WriteCheckedStamp(dir, *before);
+    // The next start need not read every page of it again; the file's bytes
+    // go to the disk first, so that no power cut leaves the record without them.
+    if (before && changes && syncToDisk(working) && FileIdentityOf(working) == before) WriteCheckedStamp(dir, *before, *changes);
     if (!syncToDisk(incoming)) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;

@@ -214,8 +214,7 @@ std::optional<OpenDbError> OpenDb(const QString& dir, DialogProvider& dialogs)
     const QString key = settings.databasePassword();
     // The record of the last exit's check holds for this start only: the
     // file is opened for writing now, and may be repaired or replaced below.
-    const Check check = CheckedStampMatches(dir) ? Check::DoneAtTheLastExit : Check::EveryPage;
-    RemoveCheckedStamp(dir);
+    const Check check = TakeCheckedStamp(dir, key) ? Check::DoneAtTheLastExit : Check::EveryPage;
     // Left over from a start that ended while rebuilding.
     QFile::remove(path + QStringLiteral(".rebuilt"));
     try {

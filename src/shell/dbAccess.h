@@ -25,8 +25,8 @@ struct OpenDbError {
 };
 
 // Opens Kavro.MDB in `dir` with the installation's database password and
-// checks it (what quick_check proves), unless it is, to its inode and
-// times, the file the last exit backup's check found sound
+// checks it (what quick_check proves), unless it is, to its inode, times
+// and change counter, the file the last exit backup's check found sound
 // (CheckedStamp.h). nullopt on success.
 //
 // A damaged file is rebuilt into a copy beside it (DatabaseRepair.h). A copy

@@ -21,7 +21,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -429,6 +432,14 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The record the exit makes of the working file as it is now.
+bool recordAsChecked(const Copy& c)
+{
+    const auto identity = SettledIdentityOf(c.db());
+    const auto changes = ChangeCounterOf(c.db(), c.settings.databasePassword());
+    return identity && changes && WriteCheckedStamp(c.work, *identity, *changes);
+}
+
 // A copy of the working file beside it with a page of Deal damaged.
 QString spoiledCopy(const QString& db, const QString& key, const QString& folder)
 {
@@ -491,12 +502,43 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
              ASSERT_EQ(BackupOnExit(c.work, c.settings, {}, exit), ExitBackup::Refused);
          },
          Found::AtStart},
+        // Another program's engine wrote the file, and a power cut kept its
+        // pages but not the file's new times: the record names the times the
+        // disk shows, and the count before that write.
+        {"written by another program's engine, its times lost",
+         [&](Copy& c) {
+             const auto before = ChangeCounterOf(c.db(), c.settings.databasePassword());
+             ASSERT_TRUE(before);
+             {
+                 Database other;
+                 other.open(c.db(), c.settings.databasePassword());
+                 other.exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (9999, 'other')"));
+             }
+             damage(c);
+             ASSERT_TRUE(WriteCheckedStamp(c.work, *SettledIdentityOf(c.db()), *before));
+         },
+         Found::AtStart},
+        // The engine plays a journal or a log into the file as it opens it.
+        {"the record taken of the damaged file, a journal beside it",
+         [&](Copy& c) {
+             damage(c);
+             ASSERT_TRUE(recordAsChecked(c));
+             ASSERT_TRUE(QFile(c.db() + QStringLiteral("-journal")).open(QIODevice::WriteOnly));
+         },
+         Found::AtStart},
+        {"the record taken of the damaged file, a log beside it",
+         [&](Copy& c) {
+             damage(c);
+             ASSERT_TRUE(recordAsChecked(c));
+             ASSERT_TRUE(QFile(c.db() + QStringLiteral("-wal")).open(QIODevice::WriteOnly));
+         },
+         Found::AtStart},
         // The record made by the exit's own code of a file already damaged:
-        // only what the identity covers is trusted, so this start reads no page.
+        // only what the record covers is trusted, so this start reads no page.
         {"the record taken of the damaged file itself",
          [&](Copy& c) {
              damage(c);
-             ASSERT_TRUE(WriteCheckedStamp(c.work, *SettledIdentityOf(c.db())));
+             ASSERT_TRUE(recordAsChecked(c));
          },
          Found::AtTheNextExit},
     };
@@ -521,7 +563,7 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
             SetDatabaseFitForBackup(true);
             ASSERT_EQ(BackupOnExit(copy.work, copy.settings, {}, exit), ExitBackup::Copied);
         }
-        ASSERT_TRUE(CheckedStampMatches(copy.work));
+        ASSERT_TRUE(CheckedStampMatches(copy.work, copy.settings.databasePassword()));
         c.after(copy);
         if (c.found == Found::AtStart) {
             EXPECT_TRUE(startFindsDamage(copy));
@@ -536,5 +578,77 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
         EXPECT_EQ(BackupOnExit(copy.work, copy.settings, [] { CloseDb(); }, exit), ExitBackup::Refused);
         EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(copy.work)));
         EXPECT_TRUE(startFindsDamage(copy));
+    }
+}
+
+namespace {
+
+// A folder whose entries can be neither removed nor added while this lives:
+// immutable for the administrator, whom no mode stops; without write
+// permission for anyone else.
+class FrozenFolder {
+public:
+    explicit FrozenFolder(const QString& folder) : path_(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0) {
+            active_ = ::chmod(path_.constData(), 0500) == 0;
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            active_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~FrozenFolder()
+    {
+        if (!active_) return;
+        if (::geteuid() != 0) {
+            ::chmod(path_.constData(), 0700);
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    bool active() const { return active_; }
+    FrozenFolder(const FrozenFolder&) = delete;
+    FrozenFolder& operator=(const FrozenFolder&) = delete;
+
+private:
+    QByteArray path_;
+    bool active_ = false;
+};
+
+}  // namespace
+
+// A record the start cannot remove would still name the file after this
+// session's writes, should a power cut keep them but not the file's new
+// times: it is never trusted, and every start reads every page.
+TEST(DamagedDatabase, ARecordThatCannotBeRemovedIsNeverTrusted)
+{
+    Copy copy;
+    MainDbCloser closer;
+    FixedToday today(Tuesday.addDays(7));
+    copy.damage(copy.leafPage(QStringLiteral("Deal"), Customers / 2), 200);
+    ASSERT_TRUE(recordAsChecked(copy));
+    FrozenFolder frozen(QFileInfo(CheckedStampPath(copy.work)).absolutePath());
+    if (!frozen.active()) GTEST_SKIP() << "the folder cannot be made unwritable here";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(CheckedStampMatches(copy.work, copy.settings.databasePassword()));
+        FakeDialogs dialogs;
+        dialogs.answer(false);  // not the backup copy
+        dialogs.answer(false);  // nor the rebuilt one
+        const auto err = OpenDb(copy.work, dialogs);
+        ASSERT_TRUE(err);
+        EXPECT_TRUE(err->told);
+        EXPECT_TRUE(dialogs.alerts().value(0).contains(QStringLiteral("が壊れています"))) << dialogs.alerts().value(0).toStdString();
     }
 }

@@ -286,7 +286,7 @@ TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
         SCOPED_TRACE(c.name);
         if (!t.db().isOpen()) t.db().open(dbFile(), kavro::test::TestKey());
         // A record of an earlier state, which this exit must not leave behind.
-        ASSERT_TRUE(WriteCheckedStamp(t.dir(), FileIdentity{1, 2, 3, 4, 5}));
+        ASSERT_TRUE(WriteCheckedStamp(t.dir(), FileIdentity{1, 2, 3, 4, 5}, 6));
         SetDatabaseFitForBackup(c.fit);
         int steps = 0;
         dialogs.onProgress = [&](const QString& msg) {
@@ -303,7 +303,7 @@ TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
         if (c.meanwhile == Case::NoThreads) noThreads.emplace();
         EXPECT_EQ(exitOn(Tuesday.addDays(7 * day++)), c.result);
         noThreads.reset();
-        EXPECT_EQ(CheckedStampMatches(t.dir()), c.recorded);
+        EXPECT_EQ(CheckedStampMatches(t.dir(), kavro::test::TestKey()), c.recorded);
         if (!c.recorded) EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(t.dir())));
         if (c.meanwhile == Case::TouchTheFile) EXPECT_GT(steps, 2) << "the file was touched amid the copy";
     }

@@ -150,12 +150,14 @@ private:
     QElapsedTimer& since_;
 };
 
+QString keyOf(const QString& dir);
+
 // "startup": the daily start, on a file the last exit backup recorded as
 // checked; "startup_unchecked": the first start on a file without a record,
 // which is checked page by page.
 void startup(const QString& dir, QElapsedTimer& sinceMain, const QString& op)
 {
-    const bool recorded = CheckedStampMatches(dir);
+    const bool recorded = CheckedStampMatches(dir, keyOf(dir));
     if (recorded != (op == QLatin1String("startup"))) qFatal("the record of the last check is not as the figure needs");
     LoginPrompt dialogs(sinceMain);
     test::ScopedDialogProvider use(dialogs);
@@ -224,8 +226,10 @@ QString freshCopy(const QString& fixture)
 // made by the exit's own code, of the file as it lies.
 void recordAsChecked(const QString& dir)
 {
-    const auto identity = SettledIdentityOf(QDir(dir).filePath(DatabaseFileName()));
-    if (!identity || !WriteCheckedStamp(dir, *identity)) qFatal("cannot record the file as checked");
+    const QString db = QDir(dir).filePath(DatabaseFileName());
+    const auto identity = SettledIdentityOf(db);
+    const auto changes = ChangeCounterOf(db, keyOf(dir));
+    if (!identity || !changes || !WriteCheckedStamp(dir, *identity, *changes)) qFatal("cannot record the file as checked");
 }
 
 void runOperation(const QString& op, int months, const QString& fixture, std::map<QString, Figure>& figures)

@@ -463,6 +463,17 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
         Found found;
     };
     const auto damage = [](Copy& c) { c.damage(c.leafPage(QStringLiteral("Deal"), Customers / 2), 200); };
+    // The damaged file recorded as the exit's own code records it, with the
+    // file named `beside` (a journal, a log) next to it when there is one.
+    const auto damagedAndRecorded = [&](const char* beside) {
+        return [=](Copy& c) {
+            damage(c);
+            ASSERT_TRUE(recordAsChecked(c));
+            if (beside) {
+                ASSERT_TRUE(QFile(c.db() + QLatin1String(beside)).open(QIODevice::WriteOnly));
+            }
+        };
+    };
     const Case cases[] = {
         {"no record", [&](Copy& c) { RemoveCheckedStamp(c.work); damage(c); }, Found::AtStart},
         {"a damaged page written after the record", damage, Found::AtStart},
@@ -519,28 +530,11 @@ TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
          },
          Found::AtStart},
         // The engine plays a journal or a log into the file as it opens it.
-        {"the record taken of the damaged file, a journal beside it",
-         [&](Copy& c) {
-             damage(c);
-             ASSERT_TRUE(recordAsChecked(c));
-             ASSERT_TRUE(QFile(c.db() + QStringLiteral("-journal")).open(QIODevice::WriteOnly));
-         },
-         Found::AtStart},
-        {"the record taken of the damaged file, a log beside it",
-         [&](Copy& c) {
-             damage(c);
-             ASSERT_TRUE(recordAsChecked(c));
-             ASSERT_TRUE(QFile(c.db() + QStringLiteral("-wal")).open(QIODevice::WriteOnly));
-         },
-         Found::AtStart},
+        {"the record taken of the damaged file, a journal beside it", damagedAndRecorded("-journal"), Found::AtStart},
+        {"the record taken of the damaged file, a log beside it", damagedAndRecorded("-wal"), Found::AtStart},
         // The record made by the exit's own code of a file already damaged:
         // only what the record covers is trusted, so this start reads no page.
-        {"the record taken of the damaged file itself",
-         [&](Copy& c) {
-             damage(c);
-             ASSERT_TRUE(recordAsChecked(c));
-         },
-         Found::AtTheNextExit},
+        {"the record taken of the damaged file itself", damagedAndRecorded(nullptr), Found::AtTheNextExit},
     };
     const auto startFindsDamage = [](Copy& copy) {
         FakeDialogs dialogs;

@@ -18,6 +18,7 @@
 #include "reports/SeikyuGrid.h"
 #include "reports/SeikyuPrt_frm.h"
 #include "shell/Backup.h"
+#include "shell/CheckedStamp.h"
 #include "shell/TextBox.h"
 #include "shell/dbAccess.h"
 #include "support/FakeDialogs.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <sqlcipher/sqlite3.h>
 #include <vector>
 
 using namespace kavro;
@@ -333,15 +335,22 @@ private:
     QElapsedTimer& since_;
 };
 
-void startup(const QString& dir, QElapsedTimer& sinceMain)
+QString keyOf(const QString& dir);
+
+// "startup": the daily start, on a file the last exit backup recorded as
+// checked; "startup_unchecked": the first start on a file without a record,
+// which is checked page by page.
+void startup(const QString& dir, QElapsedTimer& sinceMain, const QString& op)
 {
+    const bool recorded = CheckedStampMatches(dir, keyOf(dir));
+    if (recorded != (op == QLatin1String("startup"))) qFatal("the record of the last check is not as the figure needs");
     LoginPrompt dialogs(sinceMain);
     test::ScopedDialogProvider use(dialogs);
     dialogs.answer(QString());
     StartOutcome outcome{};
     std::unique_ptr<main_menu> menu = StartKavro(dir, &outcome, false);
     if (outcome != StartOutcome::MenuReady || dialogs.seconds < 0) qFatal("the start-up did not reach the menu");
-    tell("startup", dialogs.seconds);
+    tell(qPrintable(op), dialogs.seconds);
 }
 
 // The backup copy when the program ends.
@@ -374,7 +383,7 @@ int child(int argc, char** argv, QElapsedTimer& sinceMain)
     else if (op == QLatin1String("readings_sqlite")) readingsSqlite(dir, spec);
     else if (op == QLatin1String("billing_sqlite")) billingSqlite(dir, spec);
     else if (op == QLatin1String("invoice_grid_sqlite")) invoiceGridSqlite(dir, spec);
-    else if (op == QLatin1String("startup")) startup(dir, sinceMain);
+    else if (op == QLatin1String("startup") || op == QLatin1String("startup_unchecked")) startup(dir, sinceMain, op);
     else if (op == QLatin1String("exit_backup")) exitBackup(dir);
     else qFatal("unknown operation");
     return 0;
@@ -401,10 +410,21 @@ QString freshCopy(const QString& fixture)
     return QDir(dir).absolutePath();
 }
 
+// The daily start follows an exit backup whose check passed: its record,
+// made by the exit's own code, of the file as it lies.
+void recordAsChecked(const QString& dir)
+{
+    const QString db = QDir(dir).filePath(DatabaseFileName());
+    const auto identity = SettledIdentityOf(db);
+    const auto changes = ChangeCounterOf(db, keyOf(dir));
+    if (!identity || !changes || !WriteCheckedStamp(dir, *identity, *changes)) qFatal("cannot record the file as checked");
+}
+
 void runOperation(const QString& op, int months, const QString& fixture, std::map<QString, Figure>& figures)
 {
     for (int i = 0; i < 3; ++i) {
         const QString dir = freshCopy(fixture);
+        if (op == QLatin1String("startup")) recordAsChecked(dir);
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), op, dir, QString::number(months)});
@@ -426,6 +446,59 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The engine underneath, nothing of ours: the file opened with its key and
+// one pragma run on it with the engine's own page cache; seconds.
+double rawPragma(const QString& file, const QString& key, const char* pragma)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(file));
+    const QByteArray k = key.toUtf8();
+    sqlite3_key(db, k.constData(), int(k.size()));
+    sqlite3_stmt* st = nullptr;
+    QByteArray first;
+    if (sqlite3_prepare_v2(db, pragma, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (first.isEmpty()) first = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (first != "ok") qFatal("%s says %s", pragma, first.constData());
+    return t.nsecsElapsed() / 1e9;
+}
+
+QString keyOf(const QString& dir)
+{
+    InstallSettings s;
+    s.load(dir);
+    return s.databasePassword();
+}
+
+// The start-up's check as the engine does it: quick_check of every page.
+double rawQuickCheck(const QString& fixture)
+{
+    const QString dir = freshCopy(fixture);
+    const double seconds = rawPragma(QDir(dir).filePath(DatabaseFileName()), keyOf(dir), "PRAGMA quick_check");
+    QDir(dir).removeRecursively();
+    return seconds;
+}
+
+// The exit backup as it was done before the check ran side by side: cp of
+// the file, then the engine's integrity_check of the copy. Once: a minute.
+double rawCopyAndIntegrityCheck(const QString& fixture)
+{
+    const QString dir = freshCopy(fixture);
+    const QString copy = QDir(dir).filePath(QStringLiteral("Kavro1.MDB"));
+    QElapsedTimer t;
+    t.start();
+    if (QProcess::execute(QStringLiteral("cp"), {QDir(dir).filePath(DatabaseFileName()), copy}) != 0) qFatal("cp failed");
+    const double cp = t.nsecsElapsed() / 1e9;
+    const double check = rawPragma(copy, keyOf(dir), "PRAGMA integrity_check");
+    QDir(dir).removeRecursively();
+    return cp + check;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -444,7 +517,8 @@ int main(int argc, char** argv)
     for (const int months : lengths) {
         const QString fixture = ScaleFixtureFolder(specOf(months));
         QStringList ops{QStringLiteral("readings"), QStringLiteral("billing"), QStringLiteral("invoice_grid")};
-        if (months == 60) ops << QStringLiteral("startup") << QStringLiteral("exit_backup");
+        if (months == 60)
+            ops << QStringLiteral("startup") << QStringLiteral("startup_unchecked") << QStringLiteral("exit_backup");
         // The same work straight on the engine, beside the figures of ours.
         ops << QStringLiteral("readings_sqlite") << QStringLiteral("billing_sqlite") << QStringLiteral("invoice_grid_sqlite");
         for (const QString& op : ops) runOperation(op, months, fixture, figures);
@@ -467,8 +541,12 @@ int main(int argc, char** argv)
                     Report(QStringLiteral("scale_%1_%2").arg(key, QLatin1String(under)), median(f->second.seconds), QStringLiteral("s"));
             }
         }
+    const QString fixture60 = ScaleFixtureFolder(specOf(60));
     report(QStringLiteral("startup_month60"), QStringLiteral("scale_startup"));
+    report(QStringLiteral("startup_unchecked_month60"), QStringLiteral("scale_startup_unchecked"));
+    Report(QStringLiteral("scale_startup_raw_quick_check"), rawQuickCheck(fixture60), QStringLiteral("s"));
     report(QStringLiteral("exit_backup_month60"), QStringLiteral("scale_exit_backup"));
+    Report(QStringLiteral("scale_exit_backup_raw_cp_integrity_check"), rawCopyAndIntegrityCheck(fixture60), QStringLiteral("s"));
     Report(QStringLiteral("scale_peak_rss"), peak, QStringLiteral("MB"));
     // Each operation's own peak, to see which one sets it.
     for (const auto& [key, f] : figures) Report(QStringLiteral("scale_rss_") + key, f.peak, QStringLiteral("MB"));

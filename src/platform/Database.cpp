@@ -231,6 +231,16 @@ void Database::fail(int rc) const
 
 void Database::open(const QString& path, const QString& key, bool create)
 {
+    openWith(path, key, create, 0);
+}
+
+void Database::openForOneThread(const QString& path, const QString& key)
+{
+    openWith(path, key, false, SQLITE_OPEN_NOMUTEX);
+}
+
+void Database::openWith(const QString& path, const QString& key, bool create, int extraFlags)
+{
     close();
     const QByteArray p = path.toUtf8();
     int flags = SQLITE_OPEN_READWRITE;
@@ -238,6 +248,7 @@ void Database::open(const QString& path, const QString& key, bool create)
     // whenever the caller may need one.
     if (create) flags |= SQLITE_OPEN_CREATE;
     else if (markedReadOnly(path)) flags = SQLITE_OPEN_READONLY;
+    flags |= extraFlags;
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {

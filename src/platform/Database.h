@@ -96,6 +96,8 @@ public:
     Value value(int i) const;
     Value value(const QString& name) const;
     int columnIndex(const QString& name) const;  // -1 when absent
+    // For a pass over millions of values that reads them without a Value each.
+    sqlite3_stmt* handle() const { return st_; }
 
 private:
     friend class Database;
@@ -117,6 +119,10 @@ public:
     // a folder, that has no write permission at all is opened read-only,
     // for its owner and the administrator alike.
     void open(const QString& path, const QString& key, bool create = false);
+    // The same for a connection that only one thread ever uses: the engine
+    // takes no lock of its own around each of its calls (a check reading
+    // millions of values spends a third of its time on them otherwise).
+    void openForOneThread(const QString& path, const QString& key);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // Opened read-only: every write fails with SQLITE_READONLY.
@@ -152,6 +158,7 @@ public:
     [[noreturn]] void fail(int rc) const;
 
 private:
+    void openWith(const QString& path, const QString& key, bool create, int extraFlags);
     sqlite3* db_ = nullptr;
     QString path_;
     int savepointSeq_ = 0;

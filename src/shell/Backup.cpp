@@ -5,6 +5,7 @@
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
 #include "platform/Sjis.h"
+#include "shell/CheckedStamp.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/Dates.h"
 #include "shell/dbAccess.h"
@@ -247,6 +248,8 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
                         DialogProvider& dialogs)
 {
     if (closeDb) closeDb();
+    // Only this exit's own check may record the file as sound.
+    RemoveCheckedStamp(dir);
     // A file that failed its check may have lost rows: it must not take the
     // place of a sound copy.
     if (!DatabaseFitForBackup()) {
@@ -269,7 +272,12 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
     ProgressShown progress(dialogs);
     const QString copying = shown + QStringLiteral("へバックアップコピーしています。");
     progress.show(copying, 0);
-    if (!copyFile(QDir(dir).filePath(DatabaseFileName()), incoming,
+    const QString working = QDir(dir).filePath(DatabaseFileName());
+    // The working file as it was before the copy: the same after the check,
+    // it is the file the check found sound.
+    const auto before = SettledIdentityOf(working);
+    const auto changes = ChangeCounterOf(working, key);
+    if (!copyFile(working, incoming,
                   [&](int permille) { progress.show(copying, permille * kCopyShare / 1000); })) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;
@@ -286,6 +294,9 @@ ExitBackup BackupOnExit(const QString& dir, const InstallSettings& settings, con
         dialogs.alert(QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
         return ExitBackup::Refused;
     }
+    // The next start need not read every page of it again; the file's bytes
+    // go to the disk first, so that no power cut leaves the record without them.
+    if (before && changes && syncToDisk(working) && FileIdentityOf(working) == before) WriteCheckedStamp(dir, *before, *changes);
     if (!syncToDisk(incoming)) {
         QFile::remove(incoming);
         return ExitBackup::EndSilently;

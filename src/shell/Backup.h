@@ -60,7 +60,9 @@ enum class ExitBackup {
 // the user chose to keep it after a repair: DatabaseFitForBackup), makes
 // the folder (one level; errors ignored), copies Kavro.MDB of `dir` into it
 // under a temporary name, checks the copy (FilePassesCheck: what
-// integrity_check proves), waits until it is on the disk, keeps the
+// integrity_check proves), records that the working file is the file just
+// found sound when it did not change meanwhile (CheckedStamp.h; an earlier
+// record is removed first), waits until the copy is on the disk, keeps the
 // installation's key beside the copies (Kavro.conf, readable by its owner
 // only, so that a copy opens on its own) and renames the copy over the
 // earlier one of the weekday; then shows the folder (BackupFolderText) +

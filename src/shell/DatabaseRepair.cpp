@@ -177,12 +177,9 @@ bool copyFile(const QString& from, const QString& to)
 
 bool FilePassesCheck(const QString& path, const QString& key, bool quick, const CheckProgress& progress)
 {
-    if (!quick) return CheckDatabaseFile(path, key, progress);
     try {
-        Database db;
-        db.open(path, key);
-        return db.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
-    } catch (const DbError&) {
+        return quick ? QuickCheckDatabaseFile(path, key) : CheckDatabaseFile(path, key, progress);
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -56,7 +56,8 @@ std::optional<BackupCopy> NewestSoundBackup(const QString& dir, const InstallSet
 
 // Whether the file opens with the key and passes its check: the full check
 // of CheckDatabaseFile (what integrity_check proves), or with `quick` the
-// quicker quick_check. The full check reports through `progress`.
+// check of its b-trees alone (what quick_check proves). The full check
+// reports through `progress`.
 bool FilePassesCheck(const QString& path, const QString& key, bool quick = false, const CheckProgress& progress = {});
 
 // Keeps the damaged file beside it as "<name>.damaged-<time>", once: a kept

@@ -2,7 +2,9 @@
 #include "platform/Text.h"
 
 #include "platform/CipherFile.h"
+#include "platform/DatabaseCheck.h"
 #include "platform/InstallSettings.h"
+#include "shell/CheckedStamp.h"
 #include "shell/Schema.h"
 #include "shell/ActionError.h"
 #include "shell/Backup.h"
@@ -26,24 +28,20 @@ Database& MainDb()
 
 namespace {
 
-// Opens and checks the file; the corrupt-page report comes from the check.
-void openChecked(Database& db, const QString& path, const QString& key)
+enum class Check { EveryPage, DoneAtTheLastExit };
+
+// Opens and checks the file (what quick_check proves, page by page on
+// several threads); the corrupt-page report comes from the check. A file
+// the last exit backup's check found sound, and that nothing changed since,
+// is not read again.
+void openChecked(Database& db, const QString& path, const QString& key, Check check = Check::EveryPage)
 {
     db.open(path, key);
-    bool ok = true;
-    QString first;
+    if (check == Check::DoneAtTheLastExit) return;
+    QString fault;
+    bool ok = false;
     try {
-        // Each page is read once: a large cache would only fill up.
-        db.setLargeCache(false);
-        Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
-        while (st.step()) {
-            const QString r = st.value(0).toString();
-            if (r != QLatin1String("ok")) {
-                ok = false;
-                if (first.isEmpty()) first = r;
-            }
-        }
-        db.setLargeCache(true);
+        ok = QuickCheckDatabaseFile(path, key, &fault);
     } catch (const DbError&) {
         // The check itself could not read the file: it stays closed.
         db.close();
@@ -51,7 +49,7 @@ void openChecked(Database& db, const QString& path, const QString& key)
     }
     if (!ok) {
         db.close();
-        throw DbError(SQLITE_CORRUPT, first);
+        throw DbError(SQLITE_CORRUPT, fault);
     }
 }
 
@@ -214,10 +212,13 @@ std::optional<OpenDbError> OpenDb(const QString& dir, DialogProvider& dialogs)
         return OpenDbError{SQLITE_CANTOPEN, QStringLiteral("SQLCipher"),
                            QStringLiteral("データベース %1 が見つかりません。").arg(DatabaseFileName())};
     const QString key = settings.databasePassword();
+    // The record of the last exit's check holds for this start only: the
+    // file is opened for writing now, and may be repaired or replaced below.
+    const Check check = TakeCheckedStamp(dir, key) ? Check::DoneAtTheLastExit : Check::EveryPage;
     // Left over from a start that ended while rebuilding.
     QFile::remove(path + QStringLiteral(".rebuilt"));
     try {
-        openChecked(MainDb(), path, key);
+        openChecked(MainDb(), path, key, check);
         fitForBackup = true;
         return std::nullopt;
     } catch (const DbError& e) {

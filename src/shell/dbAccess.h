@@ -25,7 +25,9 @@ struct OpenDbError {
 };
 
 // Opens Kavro.MDB in `dir` with the installation's database password and
-// checks it (quick_check). nullopt on success.
+// checks it (what quick_check proves), unless it is, to its inode, times
+// and change counter, the file the last exit backup's check found sound
+// (CheckedStamp.h). nullopt on success.
 //
 // A damaged file is rebuilt into a copy beside it (DatabaseRepair.h). A copy
 // that lost nothing goes into place by one rename over the damaged file,

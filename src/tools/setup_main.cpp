@@ -15,6 +15,7 @@
 #include "shell/NewDatabase.h"
 #include "shell/SettingsRows.h"
 #include "shell/Zip7Loader.h"
+#include "shell/CheckedStamp.h"
 #include "shell/dbAccess.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,8 @@ int setLoginPassword(const QString& dir)
         std::fprintf(stderr, "kavro-setup: cannot read %s\n", qPrintable(conf));
         return 1;
     }
+    // The file is written below: the next start checks it whole.
+    RemoveCheckedStamp(dir);
     Database db;
     try {
         db.open(QDir(dir).filePath(DatabaseFileName()), settings.databasePassword());

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/InstallSettings.h"
 #include "shell/Backup.h"
+#include "shell/CheckedStamp.h"
 #include "shell/DatabaseRepair.h"
 #include "shell/NewDatabase.h"
 #include "shell/dbAccess.h"
@@ -17,7 +18,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -406,5 +413,236 @@ TEST(DamagedDatabase, TheBackupOfferedIsTheNewestThatPassesItsCheck)
         ASSERT_TRUE(offered);
         EXPECT_EQ(QFileInfo(offered->path).fileName(), QStringLiteral("Kavro%1.MDB").arg(c.offered));
         EXPECT_EQ(offered->written, week.addDays(c.offered));
+    }
+}
+
+namespace {
+
+// The file's times set back to those of an earlier state of it.
+void setTimes(const QString& path, const FileIdentity& id)
+{
+    const struct timespec times[2] = {{time_t(id.modified / 1000000000), long(id.modified % 1000000000)},
+                                      {time_t(id.modified / 1000000000), long(id.modified % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The record the exit makes of the working file as it is now.
+bool recordAsChecked(const Copy& c)
+{
+    const auto identity = SettledIdentityOf(c.db());
+    const auto changes = ChangeCounterOf(c.db(), c.settings.databasePassword());
+    return identity && changes && WriteCheckedStamp(c.work, *identity, *changes);
+}
+
+// A copy of the working file beside it with a page of Deal damaged.
+QString spoiledCopy(const QString& db, const QString& key, const QString& folder)
+{
+    const QString spoiled = QDir(folder).filePath(QStringLiteral("spoiled.MDB"));
+    QFile::remove(spoiled);
+    if (!QFile::copy(db, spoiled) || !DamagePage(spoiled, LeafPage(db, key, QStringLiteral("Deal"), Customers / 2), 200)) return {};
+    return spoiled;
+}
+
+}  // namespace
+
+// The last exit's check of its copy stands in for the start-up's check only
+// for the very file it read: a damaged page goes unseen at start-up only in
+// the file recorded as it was checked, and the next exit's check finds it.
+TEST(DamagedDatabase, TheLastExitsCheckStandsInOnlyForTheFileItRead)
+{
+    enum class Found { AtStart, AtTheNextExit };
+    struct Case {
+        const char* name;
+        std::function<void(Copy&)> after;  // what happens to the file after the exit recorded it
+        Found found;
+    };
+    const auto damage = [](Copy& c) { c.damage(c.leafPage(QStringLiteral("Deal"), Customers / 2), 200); };
+    // The damaged file recorded as the exit's own code records it, with the
+    // file named `beside` (a journal, a log) next to it when there is one.
+    const auto damagedAndRecorded = [&](const char* beside) {
+        return [=](Copy& c) {
+            damage(c);
+            ASSERT_TRUE(recordAsChecked(c));
+            if (beside) {
+                ASSERT_TRUE(QFile(c.db() + QLatin1String(beside)).open(QIODevice::WriteOnly));
+            }
+        };
+    };
+    const Case cases[] = {
+        {"no record", [&](Copy& c) { RemoveCheckedStamp(c.work); damage(c); }, Found::AtStart},
+        {"a damaged page written after the record", damage, Found::AtStart},
+        {"damaged, then its times set back",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             damage(c);
+             setTimes(c.db(), was);
+         },
+         Found::AtStart},
+        {"rewritten whole at the same size, its times set back",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             const QString spoiled = spoiledCopy(c.db(), c.settings.databasePassword(), c.dir.path());
+             ASSERT_FALSE(spoiled.isEmpty());
+             QFile f(c.db());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_EQ(f.write(readAll(spoiled)), was.size);
+             f.close();
+             setTimes(c.db(), was);
+         },
+         Found::AtStart},
+        {"replaced by a damaged copy with its times",
+         [&](Copy& c) {
+             const FileIdentity was = *FileIdentityOf(c.db());
+             const QString spoiled = spoiledCopy(c.db(), c.settings.databasePassword(), c.dir.path());
+             ASSERT_FALSE(spoiled.isEmpty());
+             setTimes(spoiled, was);
+             ASSERT_TRUE(ReplaceByRename(spoiled, c.db()));
+         },
+         Found::AtStart},
+        {"damaged, and the next exit refused its copy",
+         [&](Copy& c) {
+             damage(c);
+             FakeDialogs exit;
+             SetDatabaseFitForBackup(true);
+             ASSERT_EQ(BackupOnExit(c.work, c.settings, {}, exit), ExitBackup::Refused);
+         },
+         Found::AtStart},
+        // Another program's engine wrote the file, and a power cut kept its
+        // pages but not the file's new times: the record names the times the
+        // disk shows, and the count before that write.
+        {"written by another program's engine, its times lost",
+         [&](Copy& c) {
+             const auto before = ChangeCounterOf(c.db(), c.settings.databasePassword());
+             ASSERT_TRUE(before);
+             {
+                 Database other;
+                 other.open(c.db(), c.settings.databasePassword());
+                 other.exec(QStringLiteral("INSERT INTO Hin (Code, Namae) VALUES (9999, 'other')"));
+             }
+             damage(c);
+             ASSERT_TRUE(WriteCheckedStamp(c.work, *SettledIdentityOf(c.db()), *before));
+         },
+         Found::AtStart},
+        // The engine plays a journal or a log into the file as it opens it.
+        {"the record taken of the damaged file, a journal beside it", damagedAndRecorded("-journal"), Found::AtStart},
+        {"the record taken of the damaged file, a log beside it", damagedAndRecorded("-wal"), Found::AtStart},
+        // The record made by the exit's own code of a file already damaged:
+        // only what the record covers is trusted, so this start reads no page.
+        {"the record taken of the damaged file itself", damagedAndRecorded(nullptr), Found::AtTheNextExit},
+    };
+    const auto startFindsDamage = [](Copy& copy) {
+        FakeDialogs dialogs;
+        dialogs.answer(false);  // not the backup copy
+        dialogs.answer(false);  // nor the rebuilt one
+        const auto err = OpenDb(copy.work, dialogs);
+        EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(copy.work))) << "a record holds for one start only";
+        if (!err) return false;
+        EXPECT_TRUE(err->told);
+        EXPECT_TRUE(dialogs.alerts().value(0).contains(QStringLiteral("が壊れています"))) << dialogs.alerts().value(0).toStdString();
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Copy copy;
+        MainDbCloser closer;
+        FixedToday today(Tuesday.addDays(7));
+        {
+            FakeDialogs exit;
+            SetDatabaseFitForBackup(true);
+            ASSERT_EQ(BackupOnExit(copy.work, copy.settings, {}, exit), ExitBackup::Copied);
+        }
+        ASSERT_TRUE(CheckedStampMatches(copy.work, copy.settings.databasePassword()));
+        c.after(copy);
+        if (c.found == Found::AtStart) {
+            EXPECT_TRUE(startFindsDamage(copy));
+            continue;
+        }
+        ASSERT_FALSE(startFindsDamage(copy));
+        EXPECT_TRUE(MainDb().isOpen());
+        EXPECT_TRUE(DatabaseFitForBackup());
+        // The next exit's check of its copy refuses it, and so the start after
+        // it reads every page and finds the damage.
+        FakeDialogs exit;
+        EXPECT_EQ(BackupOnExit(copy.work, copy.settings, [] { CloseDb(); }, exit), ExitBackup::Refused);
+        EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(copy.work)));
+        EXPECT_TRUE(startFindsDamage(copy));
+    }
+}
+
+namespace {
+
+// A folder whose entries can be neither removed nor added while this lives:
+// immutable for the administrator, whom no mode stops; without write
+// permission for anyone else.
+class FrozenFolder {
+public:
+    explicit FrozenFolder(const QString& folder) : path_(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0) {
+            active_ = ::chmod(path_.constData(), 0500) == 0;
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            active_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    ~FrozenFolder()
+    {
+        if (!active_) return;
+        if (::geteuid() != 0) {
+            ::chmod(path_.constData(), 0700);
+            return;
+        }
+        const int fd = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    bool active() const { return active_; }
+    FrozenFolder(const FrozenFolder&) = delete;
+    FrozenFolder& operator=(const FrozenFolder&) = delete;
+
+private:
+    QByteArray path_;
+    bool active_ = false;
+};
+
+}  // namespace
+
+// A record the start cannot remove would still name the file after this
+// session's writes, should a power cut keep them but not the file's new
+// times: it is never trusted, and every start reads every page.
+TEST(DamagedDatabase, ARecordThatCannotBeRemovedIsNeverTrusted)
+{
+    Copy copy;
+    MainDbCloser closer;
+    FixedToday today(Tuesday.addDays(7));
+    copy.damage(copy.leafPage(QStringLiteral("Deal"), Customers / 2), 200);
+    ASSERT_TRUE(recordAsChecked(copy));
+    FrozenFolder frozen(QFileInfo(CheckedStampPath(copy.work)).absolutePath());
+    if (!frozen.active()) GTEST_SKIP() << "the folder cannot be made unwritable here";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(CheckedStampMatches(copy.work, copy.settings.databasePassword()));
+        FakeDialogs dialogs;
+        dialogs.answer(false);  // not the backup copy
+        dialogs.answer(false);  // nor the rebuilt one
+        const auto err = OpenDb(copy.work, dialogs);
+        ASSERT_TRUE(err);
+        EXPECT_TRUE(err->told);
+        EXPECT_TRUE(dialogs.alerts().value(0).contains(QStringLiteral("が壊れています"))) << dialogs.alerts().value(0).toStdString();
     }
 }

@@ -3,13 +3,17 @@
 #include "platform/Clock.h"
 #include "platform/DrivePath.h"
 #include "platform/InstallSettings.h"
+#include "shell/CheckedStamp.h"
 #include "shell/dbAccess.h"
 #include "support/DamagedFile.h"
+#include "support/NoNewThreads.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -254,6 +258,55 @@ TEST_F(BackupTest, ACopyDamagedBeforeItsCheckLeavesTheEarlierOne)
               (QStringList{InstallSettings::fileName(), QStringLiteral("Kavro3.MDB")}));
     EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("バックアップのコピーが検査に通らなかったため、前のバックアップを残しました。"));
     EXPECT_EQ(dialogs.events.mid(dialogs.events.size() - 2), (QStringList{QStringLiteral("end"), QStringLiteral("alert")}));
+}
+
+// The working file is recorded as sound only when the copy the exit made
+// of it passed its check and the file did not change meanwhile; any other
+// end removes an earlier record.
+TEST_F(BackupTest, TheWorkingFileIsRecordedSoundOnlyAfterItsCopyPassed)
+{
+    struct Case {
+        const char* name;
+        bool fit;
+        enum { Nothing, SpoilTheCopy, TouchTheFile, NoThreads } meanwhile;
+        ExitBackup result;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"a sound copy of an unchanged file", true, Case::Nothing, ExitBackup::Copied, true},
+        {"the copy spoiled before its check", true, Case::SpoilTheCopy, ExitBackup::Refused, false},
+        {"the working file touched while it was copied", true, Case::TouchTheFile, ExitBackup::Copied, false},
+        {"a database that failed its check at start", false, Case::Nothing, ExitBackup::Refused, false},
+        // The check of the copy cannot be made: it is failed, not thrown past the exit.
+        {"no thread to be had for the copy's check", true, Case::NoThreads, ExitBackup::Refused, false},
+    };
+    const QDir folder(drives.filePath(QStringLiteral("C/Backup")));
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!t.db().isOpen()) t.db().open(dbFile(), kavro::test::TestKey());
+        // A record of an earlier state, which this exit must not leave behind.
+        ASSERT_TRUE(WriteCheckedStamp(t.dir(), FileIdentity{1, 2, 3, 4, 5}, 6));
+        SetDatabaseFitForBackup(c.fit);
+        int steps = 0;
+        dialogs.onProgress = [&](const QString& msg) {
+            ++steps;
+            if (c.meanwhile == Case::TouchTheFile && steps == 2)
+                ::utimensat(AT_FDCWD, QFile::encodeName(dbFile()).constData(), nullptr, 0);
+            if (c.meanwhile != Case::SpoilTheCopy || !msg.contains(QStringLiteral("検査"))) return;
+            for (const QString& name : folder.entryList({QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden)) {
+                const QString path = folder.filePath(name);
+                kavro::test::DamagePage(path, kavro::test::RootPage(path, kavro::test::TestKey(), QStringLiteral("Hin")));
+            }
+        };
+        std::optional<kavro::test::NoNewThreads> noThreads;
+        if (c.meanwhile == Case::NoThreads) noThreads.emplace();
+        EXPECT_EQ(exitOn(Tuesday.addDays(7 * day++)), c.result);
+        noThreads.reset();
+        EXPECT_EQ(CheckedStampMatches(t.dir(), kavro::test::TestKey()), c.recorded);
+        if (!c.recorded) EXPECT_FALSE(QFileInfo::exists(CheckedStampPath(t.dir())));
+        if (c.meanwhile == Case::TouchTheFile) EXPECT_GT(steps, 2) << "the file was touched amid the copy";
+    }
 }
 
 TEST_F(BackupTest, ACopyOpensOnItsOwnWithTheKeyKeptBesideIt)

@@ -68,6 +68,34 @@ inline int LeafPage(const QString& db, const QString& key, const QString& table,
     }
 }
 
+// What the engine's own check says of the file ("ok" when it is sound), or
+// the error that stopped it; `pragma` is "quick_check" or "integrity_check".
+inline QString EngineCheckSays(const QString& db, const QString& key, const QString& pragma)
+{
+    try {
+        Database d;
+        d.open(db, key);
+        return d.scalar(QStringLiteral("PRAGMA ") + pragma).toString();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+}
+
+// Page `page` decrypted, changed by `edit` and sealed again as the engine
+// seals a page: a page whose HMAC fits but that holds what no sound file
+// holds, as a fault in the program that wrote it would leave it. Offsets
+// count from the page's start (page 1 from its header string). False when
+// the page cannot be read or written.
+template <typename Edit>
+bool RewritePage(const QString& db, const QString& key, int page, Edit edit)
+{
+    CipherPages pages(db, key);
+    unsigned char data[CipherPageSize];
+    if (!pages.read(page, data)) return false;
+    edit(data);
+    return pages.write(page, data);
+}
+
 // Eight bytes written into page `page` (from 1) at `offset`; false when the
 // file cannot be written there.
 inline bool DamagePage(const QString& db, int page, int offset = 200)

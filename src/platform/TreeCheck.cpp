@@ -431,8 +431,9 @@ TreeVerdict CheckTrees(TreeReaders& readers, const std::vector<std::uint32_t>& r
         threads.reserve(readers.count());
         for (unsigned i = 1; i < readers.count(); ++i) threads.emplace_back([&checker, c = &readers[i]] { checker.work(*c); });
     } catch (const std::exception&) {
-        // The threads started stop at once.
-        checker.halt("a thread of the check cannot be started");
+        // Fewer threads only take longer: the ones started and this one
+        // share the walk, down to this thread alone. A sound file is never
+        // called damaged because the system had no thread to give.
     }
     try {
         checker.work(readers[0]);

@@ -372,18 +372,22 @@ TEST_F(TreeFixture, ATreeDeeperThanTheEngineReadsIsRefused)
 
 // With no thread to be had the check is not made, and says so: it neither
 // throws nor ends the process, and the file is not called sound.
-TEST_F(TreeFixture, NoThreadToBeHadFailsTheCheck)
+TEST_F(TreeFixture, WithoutThreadsTheCallingThreadChecksAlone)
 {
     {
         kavro::test::NoNewThreads none;
         ASSERT_TRUE(none.active());
         ASSERT_THROW(std::thread([] {}).join(), std::system_error);  // as the system would refuse one
         TreeCheckRun run;
-        EXPECT_EQ(check(source, 3, &run), TreeVerdict::Damaged);
-        EXPECT_FALSE(run.fault.isEmpty());
-        bool passed = true;
+        EXPECT_EQ(check(source, 3, &run), TreeVerdict::Sound) << run.fault.toStdString();
+        bool passed = false;
         EXPECT_NO_THROW(passed = QuickCheckDatabaseFile(source, TestKey()));
-        EXPECT_FALSE(passed);
+        EXPECT_TRUE(passed);
     }
-    EXPECT_EQ(check(source, 3), TreeVerdict::Sound);
+    // And damage is still found by the one thread.
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("damaged.MDB"));
+    ASSERT_TRUE(QFile::copy(source, copy));
+    ASSERT_TRUE(kavro::test::DamagePage(copy, kavro::test::LeafPage(copy, TestKey(), "T")));
+    kavro::test::NoNewThreads none;
+    EXPECT_EQ(check(copy, 3), TreeVerdict::Damaged);
 }
